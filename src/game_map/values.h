@@ -112,11 +112,15 @@ constexpr Pos operator-(Pos pos, Step step) { return {pos.x - step.dx, pos.y - s
 // int32 coordinates; distances beyond the int64 range saturate, which keeps
 // every comparison with a radius exact.
 constexpr std::int64_t distance_sq(Pos a, Pos b) {
-  const auto dx = static_cast<__int128>(a.x) - b.x;
-  const auto dy = static_cast<__int128>(a.y) - b.y;
-  const __int128 d2 = dx * dx + dy * dy;
-  constexpr auto kMax = static_cast<__int128>(INT64_MAX);
-  return static_cast<std::int64_t>(d2 > kMax ? kMax : d2);
+  const auto span = [](std::int32_t p, std::int32_t q) -> std::uint64_t {
+    return p > q ? std::uint64_t(std::int64_t{p} - q) : std::uint64_t(std::int64_t{q} - p);
+  };
+  const std::uint64_t dx = span(a.x, b.x);  // at most 2^32 - 1, so each square fits
+  const std::uint64_t dy = span(a.y, b.y);
+  const std::uint64_t d2 = dx * dx + dy * dy;  // may wrap only when both squares are huge
+  constexpr auto kMax = static_cast<std::uint64_t>(INT64_MAX);
+  if (dx * dx > kMax || dy * dy > kMax || d2 > kMax) return INT64_MAX;
+  return static_cast<std::int64_t>(d2);
 }
 
 struct PosHash {
