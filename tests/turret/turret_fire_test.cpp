@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "event_text.h"
-#include "fault_text.h"
+#include "support/event_text.h"
+#include "support/fault_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix {
@@ -15,11 +15,10 @@ namespace {
 
 using testing::current_events;
 using testing::entity_as;
-using testing::event_texts;
+using testing::event_text;
 using testing::fault_text;
 using testing::open_rows;
 using testing::place;
-using testing::pos_text;
 
 using Log = std::vector<std::string>;
 
@@ -33,10 +32,20 @@ std::string action(std::uint32_t id, int value) {
 std::string move_cd(std::uint32_t id, int value) {
   return "MoveCooldown " + id_text(id) + " " + std::to_string(value);
 }
-std::string shot(Pos from, Pos to) { return "TurretShot " + pos_text(from) + "->" + pos_text(to); }
 std::string removed(std::uint32_t id) { return "Remove " + id_text(id); }
+std::string pos_text(Pos pos) { return std::to_string(pos.x) + "," + std::to_string(pos.y); }
+std::string shot(Pos from, Pos to) { return "TurretShot " + pos_text(from) + " " + pos_text(to); }
 
-Log log_of(const Game& game) { return event_texts(current_events(game)); }
+// The shared event texts, with the turret's shot added.
+Log log_of(const Game& game) {
+  Log texts;
+  for (const RecorderEvent& recorded : current_events(game)) {
+    const auto* turret_shot = std::get_if<event::TurretShot>(&recorded);
+    texts.push_back(turret_shot ? shot(turret_shot->turret_pos, turret_shot->target)
+                                : event_text(recorded));
+  }
+  return texts;
+}
 
 std::int32_t hp_of(Game& game, std::uint32_t id) {
   return entity_common(*game.get_entity(id)).hp;
@@ -263,7 +272,7 @@ TEST_F(TurretFire, LauncherMovesTheBotAndLeavesItsCooldowns) {
   entity_as<BuilderBot>(game, bot).unit = {.action_cooldown = 2, .move_cooldown = 1};
 
   fire_launcher(game, launcher, bot, 7, 15);
-  EXPECT_EQ(log_of(game), (Log{"Move " + id_text(bot) + " (7,15)", action(launcher, 1)}));
+  EXPECT_EQ(log_of(game), (Log{"Move " + id_text(bot) + " 7,15", action(launcher, 1)}));
   const BuilderBot& moved = entity_as<BuilderBot>(game, bot);
   EXPECT_EQ(moved.common.pos(), (Pos{7, 15}));
   EXPECT_EQ(moved.unit.action_cooldown, 2);
@@ -311,7 +320,7 @@ TEST_F(TurretFire, RotationCostsTenTitaniumWhateverTheCostScale) {
   const Gunner& turned = entity_as<Gunner>(game, gunner);
   EXPECT_EQ(turned.direction, Direction::Southwest);
   EXPECT_EQ(turned.unit.action_cooldown, 1);
-  ASSERT_EQ(log_of(game), (Log{"EntitySnapshot " + id_text(gunner), action(gunner, 1)}));
+  ASSERT_EQ(log_of(game), (Log{"EntitySnapshot " + id_text(gunner) + " Gunner", action(gunner, 1)}));
   const auto& snapshot = std::get<event::EntitySnapshot>(current_events(game)[0]);
   EXPECT_EQ(std::get<Gunner>(snapshot.entity).direction, Direction::Southwest);
   EXPECT_EQ(std::get<Gunner>(snapshot.entity).unit.action_cooldown, 1);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fault_text.h"
 #include "support/game_fixture.h"
-#include "fault_text.h"
 
 namespace orlix {
 namespace {
