@@ -96,7 +96,8 @@ void remove_building(Game& game, std::uint32_t id) {
     // Runs after the core left the entity table, so a shared tile passes to
     // the next core that covers it.
     for (Tile* core_tile : footprint) {
-      if (core_tile->building == id) core_tile->building = covering_core(game, core_tile->pos(), id);
+      if (core_tile->building == id)
+        core_tile->building = covering_core(game, core_tile->pos(), id);
     }
   }
   game.recorder.append(event::Remove{.id = id});

@@ -16,6 +16,7 @@ using testing::current_events;
 using testing::digest_of;
 using testing::entity_as;
 using testing::event_texts;
+using testing::expect_clean_fault;
 using testing::fault_text;
 using testing::kind_name;
 using testing::place;
@@ -30,15 +31,10 @@ class Build : public ::testing::Test {
  protected:
   // Cores at (2, 2) for A and (9, 2) for B; titanium ore at (6, 5), axionite
   // ore at (7, 5).
-  Game game = testing::game_with_turn(rows_from({"............",
-                                                 "............",
-                                                 "............",
-                                                 "............",
-                                                 "............",
-                                                 "......tx....",
-                                                 "............",
-                                                 "............"}),
-                                      {{2, 2, Team::A}, {9, 2, Team::B}});
+  Game game = testing::game_with_turn(
+      rows_from({"............", "............", "............", "............", "............",
+                 "......tx....", "............", "............"}),
+      {{2, 2, Team::A}, {9, 2, Team::B}});
   std::uint32_t builder = place(game, Team::A, {5, 5}, BuilderBot{});
   std::uint32_t enemy_builder = place(game, Team::B, {8, 6}, BuilderBot{});
 
@@ -47,6 +43,16 @@ class Build : public ::testing::Test {
 };
 
 using BuildCall = std::function<std::uint32_t(Game&, std::uint32_t, std::int32_t, std::int32_t)>;
+
+using DirectedBuild = std::uint32_t (*)(Game&, std::uint32_t, std::int32_t, std::int32_t,
+                                        Direction);
+
+// A directed build bound to one direction.
+BuildCall facing(DirectedBuild build, Direction direction) {
+  return [=](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
+    return build(g, b, x, y, direction);
+  };
+}
 
 struct BuildCase {
   BuildCall call;
@@ -59,36 +65,18 @@ struct BuildCase {
 const BuildCase kBuilds[] = {
     {build_road, EntityKind::Road, 1, 0, 5, 5},
     {build_barrier, EntityKind::Barrier, 3, 0, 30, 10},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_conveyor(g, b, x, y, Direction::East);
-     },
-     EntityKind::Conveyor, 3, 0, 20, 10},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_splitter(g, b, x, y, Direction::West);
-     },
-     EntityKind::Splitter, 6, 0, 20, 10},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_armoured_conveyor(g, b, x, y, Direction::South);
-     },
-     EntityKind::ArmouredConveyor, 5, 5, 50, 10},
+    {facing(build_conveyor, Direction::East), EntityKind::Conveyor, 3, 0, 20, 10},
+    {facing(build_splitter, Direction::West), EntityKind::Splitter, 6, 0, 20, 10},
+    {facing(build_armoured_conveyor, Direction::South), EntityKind::ArmouredConveyor, 5, 5, 50, 10},
     {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
        return build_bridge(g, b, x, y, x + 2, y - 1);
      },
      EntityKind::Bridge, 20, 0, 20, 100},
     {build_harvester, EntityKind::Harvester, 20, 0, 30, 50},
     {build_foundry, EntityKind::Foundry, 40, 0, 50, 500},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_gunner(g, b, x, y, Direction::Northeast);
-     },
-     EntityKind::Gunner, 10, 0, 40, 100},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_sentinel(g, b, x, y, Direction::Southwest);
-     },
-     EntityKind::Sentinel, 30, 0, 30, 200},
-    {[](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-       return build_breach(g, b, x, y, Direction::North);
-     },
-     EntityKind::Breach, 15, 10, 60, 100},
+    {facing(build_gunner, Direction::Northeast), EntityKind::Gunner, 10, 0, 40, 100},
+    {facing(build_sentinel, Direction::Southwest), EntityKind::Sentinel, 30, 0, 30, 200},
+    {facing(build_breach, Direction::North), EntityKind::Breach, 15, 10, 60, 100},
     {build_launcher, EntityKind::Launcher, 20, 0, 30, 100},
 };
 
@@ -204,7 +192,7 @@ TEST_F(Build, ABuildOnAMarkerRemovesItFirst) {
   EXPECT_EQ(game.get_entity(own_marker), nullptr);
   EXPECT_EQ(game.tile_at(4, 6).building, barrier);
   EXPECT_EQ(game.tile_at(4, 7).building, road);
-  EXPECT_EQ(b(), enemy_before);  // the marker's team loses nothing else
+  EXPECT_EQ(b(), enemy_before);        // the marker's team loses nothing else
   EXPECT_EQ(barrier, own_marker + 1);  // the markers' ids stay spent
   EXPECT_EQ(event_texts(current_events(game)),
             (Texts{"Remove " + n(enemy_marker), "ActionCooldown " + n(builder) + " 1",
@@ -215,15 +203,9 @@ TEST_F(Build, ABuildOnAMarkerRemovesItFirst) {
 TEST_F(Build, ABuilderBotOnTheTileStaysThere) {
   const BuildCall walkable[] = {
       build_road,
-      [](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-        return build_conveyor(g, b, x, y, Direction::North);
-      },
-      [](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-        return build_splitter(g, b, x, y, Direction::North);
-      },
-      [](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
-        return build_armoured_conveyor(g, b, x, y, Direction::North);
-      },
+      facing(build_conveyor, Direction::North),
+      facing(build_splitter, Direction::North),
+      facing(build_armoured_conveyor, Direction::North),
       [](Game& g, std::uint32_t b, std::int32_t x, std::int32_t y) {
         return build_bridge(g, b, x, y, 0, 0);
       },
@@ -253,10 +235,9 @@ TEST_F(Build, TurretsNeedFewerThanFiftyUnits) {
   EXPECT_EQ(game.unit_count(Team::A), 50);
   EXPECT_EQ(game.unit_order.back(), fiftieth);
 
-  const auto before = digest_of(game);
-  for (const BuildCall& turret : {kBuilds[8].call, kBuilds[9].call, kBuilds[10].call, kBuilds[11].call}) {
-    EXPECT_EQ(fault_text([&] { turret(game, builder, 7, 5); }), "team A is at the unit cap");
-    EXPECT_EQ(digest_of(game), before);
+  for (const BuildCall& turret :
+       {kBuilds[8].call, kBuilds[9].call, kBuilds[10].call, kBuilds[11].call}) {
+    expect_clean_fault(game, "team A is at the unit cap", [&] { turret(game, builder, 7, 5); });
   }
   // Other buildings are not capped.
   build_road(game, builder, 7, 5);
@@ -265,9 +246,7 @@ TEST_F(Build, TurretsNeedFewerThanFiftyUnits) {
 // ---- Broken preconditions ----
 
 TEST_F(Build, UnknownBuilderFaultsBeforeAnyCharge) {
-  const auto before = digest_of(game);
-  EXPECT_EQ(fault_text([&] { build_road(game, 99, 6, 5); }), "unknown builder bot");
-  EXPECT_EQ(digest_of(game), before);
+  expect_clean_fault(game, "unknown builder bot", [&] { build_road(game, 99, 6, 5); });
 }
 
 TEST_F(Build, OffTheMapFaultsWithThePosition) {

@@ -2,7 +2,6 @@
 
 #include "game/build/build.h"
 #include "support/event_text.h"
-#include "support/fault_text.h"
 #include "support/game_fixture.h"
 #include "support/state_digest.h"
 
@@ -10,10 +9,9 @@ namespace orlix {
 namespace {
 
 using testing::current_events;
-using testing::digest_of;
 using testing::entity_as;
 using testing::event_texts;
-using testing::fault_text;
+using testing::expect_clean_fault;
 using testing::open_rows;
 using testing::place;
 
@@ -74,14 +72,13 @@ TEST_F(SetMarker, BrokenPreconditionsFaultAndChangeNothing) {
       {{10, 0}, "marker position out of bounds: Pos { x: 10, y: 0 }"},
       {{0, -1}, "marker position out of bounds: Pos { x: 0, y: -1 }"},
       {{6, 5}, "tile building id missing entity 77"},
-      {{4, 5}, "marker placed on enemy marker or non-marker building id " + std::to_string(enemy_marker)},
+      {{4, 5},
+       "marker placed on enemy marker or non-marker building id " + std::to_string(enemy_marker)},
       {{5, 5}, "marker placed on enemy marker or non-marker building id " + std::to_string(road)},
       {{2, 2}, "marker placed on enemy marker or non-marker building id 1"},  // own core
   };
-  const auto before = digest_of(game);
   for (const auto& c : cases) {
-    EXPECT_EQ(fault_text([&] { set_marker(game, Team::A, c.pos.x, c.pos.y, 5); }), c.text);
-    EXPECT_EQ(digest_of(game), before) << c.text;
+    expect_clean_fault(game, c.text, [&] { set_marker(game, Team::A, c.pos.x, c.pos.y, 5); });
   }
   EXPECT_EQ(marker_value(enemy_marker), 7u);
 }

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "game/build/build.h"
 #include "support/event_text.h"
-#include "support/fault_text.h"
 #include "support/game_fixture.h"
 #include "support/state_digest.h"
 
@@ -12,10 +9,9 @@ namespace orlix {
 namespace {
 
 using testing::current_events;
-using testing::digest_of;
 using testing::entity_as;
 using testing::event_texts;
-using testing::fault_text;
+using testing::expect_clean_fault;
 using testing::open_rows;
 using testing::place;
 
@@ -50,7 +46,8 @@ TEST_F(Spawn, MakesABotOfTheCoresTeamAndSetsTheCoreCooldownToOne) {
   EXPECT_EQ(b(), (TeamResources{455, 0, 0, 0, 1700}));  // 30 x 1.5
   EXPECT_EQ(game.team_resources(Team::A), (TeamResources{500, 0, 0, 0, 1000}));
   EXPECT_EQ(entity_as<Core>(game, 2).unit.action_cooldown, 1);  // set, not added
-  EXPECT_EQ(event_texts(current_events(game)), (Texts{"EntitySnapshot 3 BuilderBot", "ActionCooldown 2 1"}));
+  EXPECT_EQ(event_texts(current_events(game)),
+            (Texts{"EntitySnapshot 3 BuilderBot", "ActionCooldown 2 1"}));
 }
 
 TEST_F(Spawn, LeavesTheTilesBuildingAloneEvenAMarker) {
@@ -67,9 +64,7 @@ TEST_F(Spawn, AllowedAtFortyNineUnitsRefusedAtFifty) {
   ASSERT_EQ(game.unit_count(Team::A), 49);
   spawn_builder_bot(game, 1, 0, 4);
   ASSERT_EQ(game.unit_count(Team::A), 50);
-  const auto before = digest_of(game);
-  EXPECT_EQ(fault_text([&] { spawn_builder_bot(game, 1, 1, 4); }), "team A is at the unit cap");
-  EXPECT_EQ(digest_of(game), before);
+  expect_clean_fault(game, "team A is at the unit cap", [&] { spawn_builder_bot(game, 1, 1, 4); });
   spawn_builder_bot(game, 2, 1, 4);  // the other team is not held back
 }
 
@@ -88,10 +83,8 @@ TEST_F(Spawn, BrokenPreconditionsFaultAndChangeNothing) {
       {standing, {4, 4}, "core id is not a core"},
       {road, {4, 4}, "core id is not a core"},
   };
-  const auto before = digest_of(game);
   for (const auto& c : cases) {
-    EXPECT_EQ(fault_text([&] { spawn_builder_bot(game, c.core, c.pos.x, c.pos.y); }), c.text);
-    EXPECT_EQ(digest_of(game), before) << c.text;
+    expect_clean_fault(game, c.text, [&] { spawn_builder_bot(game, c.core, c.pos.x, c.pos.y); });
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/health.h"
+
 #include "support/event_text.h"
 #include "support/fault_text.h"
 #include "support/game_fixture.h"
@@ -68,9 +69,9 @@ TEST_F(Health, HealAtHealsOnlyTheTeamsOwnBuildingThenBot) {
   heal_at(game, 6, 5, Team::B);
   EXPECT_EQ(hp_of(own_conveyor), 14);
   EXPECT_EQ(hp_of(own_bot), 14);
-  EXPECT_EQ(event_texts(current_events(game)),
-            (Texts{"HpChange " + id_text(own_road) + " 4", "HpChange " + id_text(own_conveyor) + " 4",
-                   "HpChange " + id_text(own_bot) + " 4"}));
+  EXPECT_EQ(event_texts(current_events(game)), (Texts{"HpChange " + id_text(own_road) + " 4",
+                                                      "HpChange " + id_text(own_conveyor) + " 4",
+                                                      "HpChange " + id_text(own_bot) + " 4"}));
 }
 
 TEST_F(Health, HealAtOffTheGridFaults) {

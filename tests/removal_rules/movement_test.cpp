@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/movement.h"
+
 #include "support/event_text.h"
-#include "support/fault_text.h"
 #include "support/game_fixture.h"
 #include "support/state_digest.h"
 
@@ -10,10 +10,9 @@ namespace orlix {
 namespace {
 
 using testing::current_events;
-using testing::digest_of;
 using testing::entity_as;
 using testing::event_texts;
-using testing::fault_text;
+using testing::expect_clean_fault;
 using testing::open_rows;
 using testing::place;
 
@@ -39,7 +38,8 @@ TEST_F(MoveBuilderBot, MovesTheBotAndRecordsMoveThenMoveCooldown) {
   EXPECT_EQ(moved.unit.move_cooldown, 1);
   EXPECT_EQ(moved.unit.action_cooldown, 0);
   EXPECT_EQ(event_texts(current_events(game)),
-            (Texts{"Move " + std::to_string(bot) + " 5,4", "MoveCooldown " + std::to_string(bot) + " 1"}));
+            (Texts{"Move " + std::to_string(bot) + " 5,4",
+                   "MoveCooldown " + std::to_string(bot) + " 1"}));
 }
 
 TEST_F(MoveBuilderBot, AnyPassableTileWillDoEvenFarAway) {
@@ -71,10 +71,9 @@ TEST_F(MoveBuilderBot, BrokenPreconditionsFaultAndChangeNothing) {
       {bot, {1, 1}, "target tile is not passable"},  // another bot stands there
       {tired, {2, 1}, "assertion failed: bot.move_cooldown == 0"},
   };
-  const auto before = digest_of(game);
   for (const auto& c : cases) {
-    EXPECT_EQ(fault_text([&] { move_builder_bot(game, c.mover, c.target.x, c.target.y); }), c.text);
-    EXPECT_EQ(digest_of(game), before) << c.text;
+    expect_clean_fault(game, c.text,
+                       [&] { move_builder_bot(game, c.mover, c.target.x, c.target.y); });
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/removal.h"
+
 #include "support/event_text.h"
-#include "support/fault_text.h"
 #include "support/game_fixture.h"
 #include "support/state_digest.h"
 
@@ -10,10 +10,9 @@ namespace orlix {
 namespace {
 
 using testing::current_events;
-using testing::digest_of;
 using testing::entity_as;
 using testing::event_texts;
-using testing::fault_text;
+using testing::expect_clean_fault;
 using testing::kind_name;
 using testing::open_rows;
 using testing::place;
@@ -33,10 +32,10 @@ struct KindCase {
 // The cost-scale step of each kind, written out here so that a wrong entry in
 // the cost table shows.
 const KindCase kKinds[] = {
-    {BuilderBot{}, 200},      {Conveyor{}, 10},  {Splitter{}, 10}, {ArmouredConveyor{}, 10},
-    {Bridge{}, 100},          {Harvester{}, 50}, {Foundry{}, 500}, {Road{}, 5},
-    {Barrier{}, 10},          {Marker{}, 0},     {Core{}, 0},      {Gunner{}, 100},
-    {Sentinel{}, 200},        {Breach{}, 100},   {Launcher{}, 100},
+    {BuilderBot{}, 200}, {Conveyor{}, 10},  {Splitter{}, 10},  {ArmouredConveyor{}, 10},
+    {Bridge{}, 100},     {Harvester{}, 50}, {Foundry{}, 500},  {Road{}, 5},
+    {Barrier{}, 10},     {Marker{}, 0},     {Core{}, 0},       {Gunner{}, 100},
+    {Sentinel{}, 200},   {Breach{}, 100},   {Launcher{}, 100},
 };
 
 TEST(RemoveEveryKind, KeepsTilesListsAndCostScaleConsistent) {
@@ -47,14 +46,17 @@ TEST(RemoveEveryKind, KeepsTilesListsAndCostScaleConsistent) {
     // Neighbours of the same sort before and after it, whose order must survive.
     const std::uint32_t unit_before = place(game, Team::A, {5, 6}, Gunner{});
     const std::uint32_t harvester_before = place(game, Team::A, {6, 6}, Harvester{});
-    const std::uint32_t victim =
-        std::visit([&](auto fields) { return place(game, Team::A, {5, 4}, fields); }, c.fields);
+    const std::uint32_t victim = std::visit(
+        [&](auto fields) {
+          return place(game, Team::A, {5, 4}, fields);
+        },
+        c.fields);
     const std::uint32_t unit_after = place(game, Team::B, {7, 6}, BuilderBot{});
     const std::uint32_t harvester_after = place(game, Team::B, {8, 6}, Harvester{});
     const bool bot = kind == EntityKind::BuilderBot;
     // A builder bot standing on the building (or a road under the victim bot).
-    const std::uint32_t neighbour = bot ? place(game, Team::B, {5, 4}, Road{})
-                                        : place(game, Team::B, {5, 4}, BuilderBot{});
+    const std::uint32_t neighbour =
+        bot ? place(game, Team::B, {5, 4}, Road{}) : place(game, Team::B, {5, 4}, BuilderBot{});
     game.team_resources(Team::A).cost_scale = 3000;
     game.team_resources(Team::B).cost_scale = 2000;
 
@@ -142,11 +144,7 @@ TEST(RemovalFaults, NameTheBrokenInvariantAndChangeNothing) {
        "builder bot tile reference mismatch at Pos { x: 9, y: 6 }"},
       {destroy_entity, misplaced_bot, "builder bot tile reference mismatch at Pos { x: 9, y: 6 }"},
   };
-  const auto before = digest_of(game);
-  for (const auto& c : cases) {
-    EXPECT_EQ(fault_text([&] { c.remove(game, c.id); }), c.text);
-    EXPECT_EQ(digest_of(game), before) << c.text;
-  }
+  for (const auto& c : cases) expect_clean_fault(game, c.text, [&] { c.remove(game, c.id); });
 }
 
 // ---- Overlapping cores ----
@@ -193,8 +191,8 @@ TEST_F(OverlappingCores, TheLaterCoreHandsSharedTilesBackToTheEarlierOne) {
 
 TEST(OverlappingCoreStack, ASharedTilePassesToTheNextLivingCore) {
   // Three cores all covering (3, 2); the tile holds the last one's id.
-  Game game = testing::game_with_turn(open_rows(8, 5),
-                                      {{2, 2, Team::A}, {3, 2, Team::B}, {4, 2, Team::A}});
+  Game game =
+      testing::game_with_turn(open_rows(8, 5), {{2, 2, Team::A}, {3, 2, Team::B}, {4, 2, Team::A}});
   ASSERT_EQ(game.tile_at(3, 2).building, 3u);
   destroy_entity(game, 2);  // held only column 2, which goes back to core 1
   EXPECT_EQ(game.tile_at(3, 2).building, 3u);

@@ -2,6 +2,8 @@
 // A comparable summary of a game state, for tests that check that a call
 // changed nothing (or exactly one thing).
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "support/fault_text.h"
 
 namespace orlix::testing {
 
@@ -26,7 +29,8 @@ struct StateDigest {
 
 inline StateDigest digest_of(const Game& game) {
   StateDigest digest;
-  for (const Tile& tile : game.game_map.tiles()) digest.tiles.emplace_back(tile.building, tile.builder_bot);
+  for (const Tile& tile : game.game_map.tiles())
+    digest.tiles.emplace_back(tile.building, tile.builder_bot);
   for (const auto& [id, entity] : game.entities) {
     digest.entities.emplace_back(id, entity_kind(entity), entity_common(entity).pos(),
                                  entity_common(entity).hp);
@@ -38,6 +42,14 @@ inline StateDigest digest_of(const Game& game) {
   digest.next_id = game.next_id;
   for (const auto& turn : game.recorder.turns()) digest.events += turn.size();
   return digest;
+}
+
+// Expects `call` to fault with `text` and to leave the game as it was.
+template <typename Call>
+void expect_clean_fault(const Game& game, const std::string& text, Call&& call) {
+  const StateDigest before = digest_of(game);
+  EXPECT_EQ(fault_text(std::forward<Call>(call)), text);
+  EXPECT_TRUE(digest_of(game) == before) << "changed by the fault " << text;
 }
 
 }  // namespace orlix::testing

@@ -45,8 +45,7 @@ std::uint32_t build_foundry(Game& game, std::uint32_t builder_id, std::int32_t x
   return build_with(game, builder_id, x, y, Foundry{});
 }
 
-std::uint32_t build_launcher(Game& game, std::uint32_t builder_id, std::int32_t x,
-                             std::int32_t y) {
+std::uint32_t build_launcher(Game& game, std::uint32_t builder_id, std::int32_t x, std::int32_t y) {
   return build_with(game, builder_id, x, y, Launcher{});
 }
 

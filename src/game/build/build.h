@@ -21,8 +21,7 @@ std::uint32_t build_barrier(Game& game, std::uint32_t builder_id, std::int32_t x
 std::uint32_t build_foundry(Game& game, std::uint32_t builder_id, std::int32_t x, std::int32_t y);
 std::uint32_t build_launcher(Game& game, std::uint32_t builder_id, std::int32_t x, std::int32_t y);
 // The ore comes from the ground: titanium ore, or raw axionite on axionite ore.
-std::uint32_t build_harvester(Game& game, std::uint32_t builder_id, std::int32_t x,
-                              std::int32_t y);
+std::uint32_t build_harvester(Game& game, std::uint32_t builder_id, std::int32_t x, std::int32_t y);
 
 std::uint32_t build_conveyor(Game& game, std::uint32_t builder_id, std::int32_t x, std::int32_t y,
                              Direction direction);
@@ -45,8 +44,7 @@ std::uint32_t build_bridge(Game& game, std::uint32_t builder_id, std::int32_t x,
 // A builder bot of the core's team on (x, y); the tile's building is left as
 // it is. The core's action cooldown becomes 1. Records the new bot's
 // EntitySnapshot, then the core's ActionCooldown.
-std::uint32_t spawn_builder_bot(Game& game, std::uint32_t core_id, std::int32_t x,
-                                std::int32_t y);
+std::uint32_t spawn_builder_bot(Game& game, std::uint32_t core_id, std::int32_t x, std::int32_t y);
 
 // ---- Markers ----
 // Rewrites the team's marker on the tile (same id, same hp) or places a new

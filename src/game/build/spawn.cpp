@@ -5,8 +5,7 @@
 
 namespace orlix {
 
-std::uint32_t spawn_builder_bot(Game& game, std::uint32_t core_id, std::int32_t x,
-                                std::int32_t y) {
+std::uint32_t spawn_builder_bot(Game& game, std::uint32_t core_id, std::int32_t x, std::int32_t y) {
   const Entity* core = game.get_entity(core_id);
   if (core == nullptr) fault("unknown core");
   const Team team = entity_common(*core).team;
