@@ -6,6 +6,7 @@
 
 #include "distribute/event_log_compare.h"
 #include "distribute/round_play.h"
+#include "distribute/short_names.h"
 #include "game/distribute/distribute.h"
 #include "game/end_of_round.h"
 #include "support/game_fixture.h"
@@ -13,14 +14,8 @@
 namespace orlix {
 namespace {
 
-using testing::entity_as;
-using testing::first_difference;
-using testing::moves_in;
-using testing::place;
+using namespace testing;  // the fixture helpers and the short names
 
-constexpr auto East = Direction::East;
-constexpr auto South = Direction::South;
-constexpr auto North = Direction::North;
 
 // Two harvesters of titanium and one of raw axionite; a splitter with three
 // free outputs, a merge, a foundry, a second splitter feeding a bridge, and a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "distribute/round_play.h"
+#include "distribute/short_names.h"
 #include "game/distribute/distribute.h"
 #include "game/fault.h"
 #include "support/game_fixture.h"
@@ -13,23 +14,8 @@
 namespace orlix {
 namespace {
 
-using testing::entity_as;
-using testing::game_with_turn;
-using testing::moves_in;
-using testing::open_rows;
-using testing::place;
-using testing::play_round;
-using testing::rows_from;
+using namespace testing;  // the fixture helpers and the short names
 
-constexpr auto Ti = ResourceType::Titanium;
-constexpr auto Raw = ResourceType::RawAxionite;
-constexpr auto Refined = ResourceType::RefinedAxionite;
-constexpr auto North = Direction::North;
-constexpr auto East = Direction::East;
-constexpr auto South = Direction::South;
-constexpr auto West = Direction::West;
-
-constexpr ResourceStack stack(std::uint32_t id, ResourceType type) { return {id, type}; }
 
 std::uint32_t place_any(Game& game, Pos pos, const Entity& entity) {
   return std::visit([&](auto fields) { return place(game, Team::A, pos, fields); }, entity);

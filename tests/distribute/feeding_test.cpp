@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "distribute/short_names.h"
 #include "game/distribute/feeding.h"
 #include "game/fault.h"
 #include "support/game_fixture.h"
@@ -11,12 +12,9 @@
 namespace orlix {
 namespace {
 
-constexpr auto Ti = ResourceType::Titanium;
-constexpr auto Raw = ResourceType::RawAxionite;
-constexpr auto Refined = ResourceType::RefinedAxionite;
+using namespace testing;  // the fixture helpers and the short names
 
 constexpr EntityCommon at(std::int32_t x, std::int32_t y) { return {.x = x, .y = y}; }
-constexpr ResourceStack stack(std::uint32_t id, ResourceType type) { return {id, type}; }
 
 std::vector<Pos> targets_of(const Entity& entity) {
   const OutputTargets targets = output_targets(entity);
