@@ -43,17 +43,14 @@ std::array<Tile*, 9> core_tiles(Game& game, const Core& core) {
     }
     Tile& tile = game.game_map.at({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
     const bool own = tile.building == core.common.id;
-    const bool taken_over =
-        tile.building && tile.building == covering_core(game, tile.pos(), core.common.id);
-    if (!own && !taken_over) {
+    if (!own &&
+        (!tile.building || tile.building != covering_core(game, tile.pos(), core.common.id))) {
       fault("assertion failed: tile.building == Some(id)");
     }
     tiles[i++] = &tile;
   }
   return tiles;
 }
-
-void forget_id(std::vector<std::uint32_t>& ids, std::uint32_t id) { std::erase(ids, id); }
 
 }  // namespace
 
@@ -88,8 +85,8 @@ void remove_building(Game& game, std::uint32_t id) {
 
   game.entities.erase(found);
   game.team_resources(common.team).cost_scale -= cost_of(kind).scale_increment;
-  if (is_unit(kind)) forget_id(game.unit_order, id);
-  if (kind == EntityKind::Harvester) forget_id(game.harvesters, id);
+  if (is_unit(kind)) std::erase(game.unit_order, id);
+  if (kind == EntityKind::Harvester) std::erase(game.harvesters, id);
   if (tile != nullptr) {
     tile->building.reset();  // a builder bot standing here stays
   } else {
@@ -118,7 +115,7 @@ void remove_builder_bot(Game& game, std::uint32_t id) {
   game.entities.erase(found);
   game.team_resources(common.team).cost_scale -= cost_of(EntityKind::BuilderBot).scale_increment;
   tile.builder_bot.reset();
-  forget_id(game.unit_order, id);
+  std::erase(game.unit_order, id);
   game.recorder.append(event::Remove{.id = id});
 }
 
