@@ -180,7 +180,9 @@ class Distribution {
 
   void record() {
     for (const ResourceMove& move : moves_) game_.last_moved[Edge{move.source, move.sink}] = game_.round;
-    if (!moves_.empty()) game_.recorder.append(event::ResourceMoves{std::move(moves_)});
+    if (moves_.empty()) return;
+    moves_.shrink_to_fit();  // the log keeps every round's list for the whole match
+    game_.recorder.append(event::ResourceMoves{std::move(moves_)});
   }
 
   Game& game_;
