@@ -1,0 +1,43 @@
+#pragma once
+// The Controller: the one Python class through which a bot acts for one unit.
+// An instance holds a share of the match's game cell, the unit id and the
+// thread that made it; nothing else (no team, no cache, no expiry), so a
+// Controller kept from an earlier turn answers like a new one.
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string_view>
+#include <thread>
+
+#include "bindings/game_cell.h"
+#include "bindings/py_ref.h"
+
+namespace orlix::bindings {
+
+struct Controller {
+  PyObject_HEAD
+  GameHandle game;
+  std::uint32_t id;
+  std::thread::id owner;
+};
+
+// The name under which the unsendable texts report the class.
+inline constexpr std::string_view kControllerTypePath = "quorvane_velmor::bindings::controller::Controller";
+
+// The class object, created on first need and shared by every interpreter of
+// the process. If it cannot be made, the interpreter's error is printed and
+// the internal fault "failed to create type object for Controller" is thrown.
+PyTypeObject* controller_type();
+
+// A new Controller for `unit_id`, owned by the calling thread. Throws PyErrSet
+// when the interpreter cannot allocate it; the share is released then.
+PyRef create_controller(GameHandle share, std::uint32_t unit_id);
+
+// The receiver check of every method: a Controller, used on its owner thread.
+Controller& borrow_controller(PyObject* receiver);
+
+// The docstring of the class itself: it has none.
+inline constexpr const char* controller_doc() { return nullptr; }
+
+}  // namespace orlix::bindings

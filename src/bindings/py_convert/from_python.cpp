@@ -1,0 +1,107 @@
+#include "bindings/py_convert/from_python.h"
+
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "bindings/py_convert/py_error.h"
+#include "bindings/py_ref.h"
+
+namespace orlix::bindings {
+
+namespace {
+
+constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
+
+// Attribute names made once per process. Interned strs are immortal, so every
+// interpreter may use them without touching a count.
+struct AttributeNames {
+  PyObject* x = PyUnicode_InternFromString("x");
+  PyObject* y = PyUnicode_InternFromString("y");
+  PyObject* value = PyUnicode_InternFromString("value");
+};
+
+const AttributeNames& names() {
+  static const AttributeNames attribute_names;
+  return attribute_names;
+}
+
+PyRef text_value(PyObject* object) { return checked(PyObject_GetAttr(object, names().value)); }
+
+}  // namespace
+
+std::int32_t extract_i32(PyObject* object) {
+  const long value = PyLong_AsLong(object);
+  if (value == -1 && PyErr_Occurred()) throw PyErrSet{};
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    raise_error(PyExc_OverflowError, kOutOfRange);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::uint32_t extract_u32(PyObject* object) {
+  PyRef index = checked(PyNumber_Index(object));
+  const unsigned long long value = PyLong_AsUnsignedLongLong(index.get());
+  if (value == static_cast<unsigned long long>(-1) && PyErr_Occurred()) throw PyErrSet{};
+  if (value > std::numeric_limits<std::uint32_t>::max()) raise_error(PyExc_OverflowError, kOutOfRange);
+  return static_cast<std::uint32_t>(value);
+}
+
+std::string_view extract_text(PyObject* object) {
+  if (!PyUnicode_Check(object)) raise_cannot_convert(object, "PyString");
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+  if (utf8 == nullptr) throw PyErrSet{};
+  return {utf8, static_cast<std::size_t>(size)};
+}
+
+Pos extract_position(PyObject* object) {
+  // Both reads are made before either is looked at.
+  PyRef x = PyRef::steal(PyObject_GetAttr(object, names().x));
+  if (!x) PyErr_Clear();
+  PyRef y = PyRef::steal(PyObject_GetAttr(object, names().y));
+  if (!y) PyErr_Clear();
+  if (x && y) return {extract_i32(x.get()), extract_i32(y.get())};
+
+  if (!PyTuple_Check(object)) raise_cannot_convert(object, "PyTuple");
+  const Py_ssize_t length = PyTuple_GET_SIZE(object);
+  if (length != 2) {
+    raise_error(PyExc_ValueError, "expected tuple of length 2, but got tuple of length " + std::to_string(length));
+  }
+  return {extract_i32(PyTuple_GET_ITEM(object, 0)), extract_i32(PyTuple_GET_ITEM(object, 1))};
+}
+
+std::optional<Direction> direction_from_value(std::string_view text) {
+  constexpr std::array<std::pair<std::string_view, Direction>, 9> kValues{{
+      {"north", Direction::North}, {"northeast", Direction::Northeast}, {"east", Direction::East},
+      {"southeast", Direction::Southeast}, {"south", Direction::South},
+      {"southwest", Direction::Southwest}, {"west", Direction::West},
+      {"northwest", Direction::Northwest}, {"centre", Direction::Centre}}};
+  for (const auto& [value, direction] : kValues) {
+    if (value == text) return direction;
+  }
+  return std::nullopt;
+}
+
+Direction extract_direction(PyObject* object) {
+  PyRef value = text_value(object);
+  const std::optional<Direction> direction = direction_from_value(extract_text(value.get()));
+  if (!direction) raise_error(PyExc_ValueError, "invalid direction");
+  return *direction;
+}
+
+EntityKind extract_turret_type(PyObject* object) {
+  constexpr std::array<std::pair<std::string_view, EntityKind>, 4> kTurrets{{
+      {"gunner", EntityKind::Gunner}, {"sentinel", EntityKind::Sentinel},
+      {"breach", EntityKind::Breach}, {"launcher", EntityKind::Launcher}}};
+  PyRef value = text_value(object);
+  const std::string_view text = extract_text(value.get());
+  for (const auto& [name, kind] : kTurrets) {
+    if (name == text) return kind;
+  }
+  raise_error(PyExc_ValueError,
+              "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "
+              "EntityType.LAUNCHER");
+}
+
+}  // namespace orlix::bindings

@@ -1,0 +1,128 @@
+#include "bindings/py_convert/py_error.h"
+
+#include <cassert>
+
+namespace orlix::bindings {
+
+namespace {
+PyRef new_text(std::string_view text) {
+  return checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+}
+
+bool is_exception_class(PyObject* type) {
+  return PyType_Check(type) && PyType_FastSubclass(reinterpret_cast<PyTypeObject*>(type),
+                                                   Py_TPFLAGS_BASE_EXC_SUBCLASS);
+}
+}  // namespace
+
+PyErrValue PyErrValue::lazy(PyRef type, PyRef argument) {
+  PyErrValue error;
+  error.type_ = std::move(type);
+  error.argument_ = std::move(argument);
+  return error;
+}
+
+PyErrValue PyErrValue::lazy(PyObject* type, std::string_view message) {
+  return lazy(PyRef::borrow(type), new_text(message));
+}
+
+PyErrValue PyErrValue::fetch() {
+  PyErrValue error;
+  error.exception_ = PyRef::steal(PyErr_GetRaisedException());
+  assert(error.exception_ && "fetch without a raised error");
+  error.type_ = PyRef::borrow(reinterpret_cast<PyObject*>(Py_TYPE(error.exception_.get())));
+  return error;
+}
+
+void PyErrValue::restore() && {
+  if (exception_) {
+    PyErr_SetRaisedException(exception_.release());
+  } else if (is_exception_class(type_.get())) {
+    PyErr_SetObject(type_.get(), argument_.get());
+  } else {
+    // What `raise` itself says of a class that is no exception.
+    PyErr_SetString(PyExc_TypeError, "exceptions must derive from BaseException");
+  }
+}
+
+bool PyErrValue::matches(PyObject* type) const {
+  return PyErr_GivenExceptionMatches(type_.get(), type) != 0;
+}
+
+PyRef PyErrValue::exception() && {
+  if (exception_) return std::move(exception_);
+  std::move(*this).restore();
+  return PyRef::steal(PyErr_GetRaisedException());
+}
+
+void raise_error(PyObject* type, std::string_view message) {
+  PyErrValue::lazy(type, message).raise();
+}
+
+void raise_cannot_convert(PyObject* object, std::string_view target) {
+  const std::string text =
+      "'" + qualified_name(Py_TYPE(object)) + "' object cannot be converted to '" + std::string(target) + "'";
+  raise_error(PyExc_TypeError, text);
+}
+
+std::string qualified_name(PyTypeObject* type) {
+  PyRef name = PyRef::steal(PyType_GetQualName(type));
+  std::string text;
+  if (!name || !try_str(name.get(), text)) {
+    PyErr_Clear();
+    return type->tp_name;
+  }
+  return text;
+}
+
+bool try_str(PyObject* object, std::string& out) {
+  PyRef text = PyRef::steal(PyObject_Str(object));
+  if (!text) {
+    PyErr_Clear();
+    return false;
+  }
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    return false;
+  }
+  out.assign(utf8, static_cast<std::size_t>(size));
+  return true;
+}
+
+std::string exception_text(PyObject* exception) {
+  PyRef pending = PyRef::steal(PyErr_GetRaisedException());  // str() must not see it
+  std::string text = qualified_name(Py_TYPE(exception)) + ": ";
+  std::string body;
+  text += try_str(exception, body) ? body : std::string("<exception str() failed>");
+  if (pending) PyErr_SetRaisedException(pending.release());
+  return text;
+}
+
+// ---- EngineFault ----
+
+PyObject* engine_fault_type() {
+  // Made once and never released: instances in every interpreter point at it.
+  static PyObject* type = nullptr;
+  if (type == nullptr) {
+    type = PyErr_NewException("orlix_engine.EngineFault", PyExc_BaseException, nullptr);
+  }
+  return type;
+}
+
+void set_engine_fault(std::string_view text) {
+  PyObject* type = engine_fault_type();
+  if (type == nullptr) return;  // the creation error is set instead
+  PyRef message = PyRef::steal(
+      PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+  if (!message) return;
+  PyErr_SetObject(type, message.get());
+}
+
+void raise_engine_fault(std::string_view text) {
+  set_engine_fault(text);
+  throw PyErrSet{};
+}
+
+}  // namespace orlix::bindings

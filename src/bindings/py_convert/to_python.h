@@ -1,0 +1,56 @@
+#pragma once
+// Results into Python objects: the one overload set through which every
+// method's result passes. Enum values come from the interpreter's type cache.
+
+#include <Python.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "bindings/py_convert/py_error.h"
+#include "bindings/py_convert/type_cache.h"
+#include "bindings/py_ref.h"
+#include "game/build/cost_table.h"
+
+namespace orlix::bindings {
+
+inline PyRef to_py(PyRef object) { return object; }
+inline PyRef to_py(std::int32_t value) { return checked(PyLong_FromLong(value)); }
+inline PyRef to_py(std::uint32_t value) { return checked(PyLong_FromUnsignedLong(value)); }
+inline PyRef to_py(bool value) { return PyRef::borrow(value ? Py_True : Py_False); }
+inline PyRef to_py(double value) { return checked(PyFloat_FromDouble(value)); }
+inline PyRef to_py(std::nullopt_t) { return PyRef::borrow(Py_None); }
+
+inline PyRef to_py(Team team) { return py_team(team); }
+inline PyRef to_py(Direction direction) { return py_direction(direction); }
+inline PyRef to_py(Environment environment) { return py_environment(environment); }
+inline PyRef to_py(ResourceType resource) { return py_resource_type(resource); }
+inline PyRef to_py(EntityKind kind) { return py_entity_type(kind); }
+inline PyRef to_py(Pos pos) { return pos_into_py(pos); }
+inline PyRef to_py(const std::vector<Pos>& positions) { return pos_list_into_py(positions); }
+
+// A pair of signed 32-bit values: a tuple of two ints.
+inline PyRef to_py(std::pair<std::int32_t, std::int32_t> pair) {
+  PyRef tuple = checked(PyTuple_New(2));
+  PyTuple_SET_ITEM(tuple.get(), 0, to_py(pair.first).release());
+  PyTuple_SET_ITEM(tuple.get(), 1, to_py(pair.second).release());
+  return tuple;
+}
+inline PyRef to_py(Price price) { return to_py(std::pair{price.titanium, price.axionite}); }
+
+inline PyRef to_py(const std::vector<std::uint32_t>& ids) {
+  PyRef list = checked(PyList_New(static_cast<Py_ssize_t>(ids.size())));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), to_py(ids[i]).release());
+  }
+  return list;
+}
+
+template <typename T>
+PyRef to_py(const std::optional<T>& value) {
+  return value ? to_py(*value) : to_py(std::nullopt);
+}
+
+}  // namespace orlix::bindings

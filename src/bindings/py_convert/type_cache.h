@@ -1,0 +1,91 @@
+#pragma once
+// The members and classes of the `orlix` package that the engine hands to
+// bots, cached for each interpreter and keyed by its current thread state, and
+// the conversions of engine values into those objects.
+
+#include <Python.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bindings/py_ref.h"
+#include "game/entity.h"
+#include "game_map/values.h"
+
+namespace orlix::bindings {
+
+// Slot numbers, counted from 0 in the order the cache is read.
+inline constexpr std::size_t kTeamSlot = 0;            // A, B
+inline constexpr std::size_t kDirectionSlot = 2;       // NORTH .. CENTRE
+inline constexpr std::size_t kEnvironmentSlot = 11;    // EMPTY .. ORE_AXIONITE
+inline constexpr std::size_t kResourceTypeSlot = 15;   // TITANIUM .. REFINED_AXIONITE
+inline constexpr std::size_t kEntityTypeSlot = 18;     // BUILDER_BOT .. MARKER
+inline constexpr std::size_t kPositionSlot = 33;
+inline constexpr std::size_t kGameErrorSlot = 34;
+inline constexpr std::size_t kCacheSlotCount = 35;
+
+// The slot of each EntityKind: the engine's kind order and the package's
+// member order differ, and the two are matched by name.
+inline constexpr std::array<std::size_t, kEntityKindCount> kEntityKindSlots{
+    kEntityTypeSlot + 0,   // BuilderBot       -> BUILDER_BOT
+    kEntityTypeSlot + 6,   // Conveyor         -> CONVEYOR
+    kEntityTypeSlot + 7,   // Splitter         -> SPLITTER
+    kEntityTypeSlot + 8,   // ArmouredConveyor -> ARMOURED_CONVEYOR
+    kEntityTypeSlot + 9,   // Bridge           -> BRIDGE
+    kEntityTypeSlot + 10,  // Harvester        -> HARVESTER
+    kEntityTypeSlot + 11,  // Foundry          -> FOUNDRY
+    kEntityTypeSlot + 12,  // Road             -> ROAD
+    kEntityTypeSlot + 13,  // Barrier          -> BARRIER
+    kEntityTypeSlot + 14,  // Marker           -> MARKER
+    kEntityTypeSlot + 1,   // Core             -> CORE
+    kEntityTypeSlot + 2,   // Gunner           -> GUNNER
+    kEntityTypeSlot + 3,   // Sentinel         -> SENTINEL
+    kEntityTypeSlot + 4,   // Breach           -> BREACH
+    kEntityTypeSlot + 5,   // Launcher         -> LAUNCHER
+};
+
+// 35 owned references into one interpreter's `orlix` package. It must be
+// dropped while that interpreter is current.
+class PyTypeCache {
+ public:
+  PyObject* slot(std::size_t index) const { return objects_[index].get(); }
+  PyObject* position_class() const { return slot(kPositionSlot); }
+  PyObject* game_error_class() const { return slot(kGameErrorSlot); }
+
+ private:
+  friend std::unique_ptr<PyTypeCache> build_type_cache();
+  friend struct CacheTable;
+  std::array<PyRef, kCacheSlotCount> objects_;
+};
+
+// ---- The runner's calls; all act on the current interpreter ----
+
+// Imports `orlix` and reads the 35 objects. The first failing import or
+// attribute read is thrown as PyErrSet; what was taken so far is released and
+// nothing is stored.
+std::unique_ptr<PyTypeCache> build_type_cache();
+// Stores the cache for the current thread state; returns the one it replaces.
+std::unique_ptr<PyTypeCache> insert_type_cache(std::unique_ptr<PyTypeCache> cache);
+// Takes the current thread state's cache out of the table.
+std::unique_ptr<PyTypeCache> remove_type_cache();
+// The current thread state's cache, or nullptr.
+const PyTypeCache* current_type_cache();
+
+// ---- Engine value to Python object: new references to the cached objects ----
+// Without a cache for the current thread state these fail with the internal
+// fault "PyTypeCache not initialized for active interpreter".
+
+PyRef py_team(Team team);
+PyRef py_direction(Direction direction);
+PyRef py_environment(Environment environment);
+PyRef py_resource_type(ResourceType resource);
+PyRef py_entity_type(EntityKind kind);
+// Calls the cached Position class with (x, y); its error is thrown as PyErrSet.
+PyRef py_position(std::int32_t x, std::int32_t y);
+inline PyRef pos_into_py(Pos pos) { return py_position(pos.x, pos.y); }
+PyRef pos_list_into_py(const std::vector<Pos>& positions);
+
+}  // namespace orlix::bindings

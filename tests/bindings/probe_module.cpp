@@ -1,0 +1,234 @@
+#include "probe_module.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bindings/controller/argument_matcher.h"
+#include "bindings/controller/controller_module.h"
+#include "bindings/controller/method_skeleton.h"
+#include "bindings/controller/method_table.h"
+#include "bindings/py_convert/game_error.h"
+#include "bindings/py_convert/type_cache.h"
+#include "game/fault.h"
+#include "support/game_fixture.h"
+
+namespace orlix::testing {
+
+namespace {
+
+using namespace orlix::bindings;
+
+// ---- Conversions, through the same matching and renaming as methods ----
+
+inline constexpr Signature kPosition = signature("position", "pos", "probe");
+std::pair<std::int32_t, std::int32_t> position(Pos pos) { return {pos.x, pos.y}; }
+
+inline constexpr Signature kOptionalPosition = signature("optional_position", "pos=None", "probe");
+PyRef optional_position(std::optional<Pos> pos) {
+  if (!pos) return to_py(std::nullopt);
+  return to_py(std::pair{pos->x, pos->y});
+}
+
+inline constexpr Signature kDirection = signature("direction", "direction", "probe");
+std::int32_t direction(Direction d) { return static_cast<std::int32_t>(d); }
+
+inline constexpr Signature kTurretType = signature("turret_type", "turret_type", "probe");
+EntityKind turret_type(PyObject* object) { return extract_turret_type(object); }
+
+inline constexpr Signature kMarkerValue = signature("marker_value", "value", "probe");
+std::uint32_t marker_value(std::uint32_t value) { return value; }
+
+inline constexpr Signature kInt32 = signature("int32", "amount", "probe");
+std::int32_t int32(std::int32_t value) { return value; }
+
+inline constexpr Signature kText = signature("text", "message=None", "probe");
+PyRef text(std::optional<std::string_view> message) {
+  if (!message) return to_py(std::nullopt);
+  return checked(PyUnicode_FromStringAndSize(message->data(), static_cast<Py_ssize_t>(message->size())));
+}
+
+// ---- Engine values into Python ----
+
+inline constexpr Signature kCached = signature("cached", "family, index", "probe");
+PyRef cached(std::string_view family, std::int32_t index) {
+  if (family == "team") return py_team(static_cast<Team>(index));
+  if (family == "direction") return py_direction(static_cast<Direction>(index));
+  if (family == "environment") return py_environment(static_cast<Environment>(index));
+  if (family == "resource_type") return py_resource_type(static_cast<ResourceType>(index));
+  if (family == "entity_type") return py_entity_type(static_cast<EntityKind>(index));
+  raise_error(PyExc_ValueError, "unknown family");
+}
+
+inline constexpr Signature kNewPosition = signature("new_position", "x, y", "probe");
+PyRef new_position(std::int32_t x, std::int32_t y) { return py_position(x, y); }
+
+inline constexpr Signature kPositions = signature("positions", "count", "probe");
+PyRef positions(std::int32_t count) {
+  std::vector<Pos> list;
+  for (std::int32_t i = 0; i < count; ++i) list.push_back({i, -i});
+  return pos_list_into_py(list);
+}
+
+// ---- Errors ----
+
+inline constexpr Signature kGameError = signature("game_error", "message", "probe");
+PyRef game_error_of(std::string_view message) { raise_game_error(message); }
+
+inline constexpr Signature kToGameError = signature("to_game_error", "error", "probe");
+PyRef to_game_error(PyObject* error) {
+  PyErr_SetRaisedException(PyRef::borrow(error).release());
+  pyerr_to_game_error(PyErrValue::fetch()).raise();
+}
+
+inline constexpr Signature kRaiseFault = signature("raise_fault", "text", "probe");
+PyRef raise_fault(std::string_view message) { fault(std::string(message)); }
+
+// ---- The matcher on the signature of any Controller method ----
+
+PyObject* run_matcher(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded([&] {
+    const std::string_view name = extract_text(self);
+    for (const MethodEntry& entry : controller_methods()) {
+      if (entry.signature->method != name) continue;
+      const MatchedArgs matched = match_arguments(*entry.signature, args, nargs, kwnames);
+      PyRef tuple = checked(PyTuple_New(static_cast<Py_ssize_t>(entry.signature->count)));
+      for (std::size_t i = 0; i < entry.signature->count; ++i) {
+        PyObject* item = matched[i] != nullptr ? matched[i] : Py_None;
+        PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(i), PyRef::borrow(item).release());
+      }
+      return tuple;
+    }
+    raise_error(PyExc_LookupError, "no such Controller method");
+  });
+}
+
+PyMethodDef kMatcherDef = {"matcher", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&run_matcher)),
+                           METH_FASTCALL | METH_KEYWORDS, nullptr};
+
+inline constexpr Signature kMatcher = signature("matcher", "method", "probe");
+PyRef matcher(PyObject* method) {
+  extract_text(method);
+  return checked(PyCFunction_New(&kMatcherDef, method));
+}
+
+inline constexpr Signature kMethodDocs = signature("method_docs", "", "probe");
+PyRef method_docs() {
+  PyRef docs = checked(PyList_New(0));
+  for (const MethodEntry& entry : controller_methods()) {
+    const std::string doc = method_doc(*entry.signature);
+    PyRef item = checked(PyUnicode_FromStringAndSize(doc.data(), static_cast<Py_ssize_t>(doc.size())));
+    checked_status(PyList_Append(docs.get(), item.get()));
+  }
+  return docs;
+}
+
+// ---- A method-shaped call with a position, and borrows held across Python ----
+
+inline constexpr Signature kPositionQuery = signature("position_query", "controller, pos", "probe");
+PyRef position_query(PyObject* receiver, Pos pos) {
+  const Controller& controller = borrow_controller(receiver);
+  std::optional<Environment> environment;
+  {
+    const ReadBorrow game = controller.game.read();
+    if (game->game_map.in_bounds(pos)) environment = game->tile_at(pos.x, pos.y).env;
+  }
+  return to_py(environment);
+}
+
+inline constexpr Signature kWriteBorrow = signature("write_borrow", "controller", "probe");
+void write_borrow(PyObject* receiver) {
+  const WriteBorrow game = borrow_controller(receiver).game.write();
+  ++game->round;  // a change that the test can see
+}
+
+inline constexpr Signature kPositionUnderRead = signature("position_under_read_borrow", "controller", "probe");
+PyRef position_under_read_borrow(PyObject* receiver) {
+  const Controller& controller = borrow_controller(receiver);
+  const ReadBorrow game = controller.game.read();
+  const Entity* unit = game->get_entity(controller.id);
+  if (unit == nullptr) fault("unknown unit");
+  return pos_into_py(entity_common(*unit).pos());
+}
+
+// ---- Type cache and module ----
+
+inline constexpr Signature kInstallCache = signature("install_type_cache", "", "probe");
+bool install_type_cache() { return insert_type_cache(build_type_cache()) != nullptr; }
+
+inline constexpr Signature kRemoveCache = signature("remove_type_cache", "", "probe");
+bool remove_cache() { return remove_type_cache() != nullptr; }
+
+inline constexpr Signature kControllerModule = signature("controller_module", "", "probe");
+PyRef controller_mod() { return controller_module(); }
+
+// ---- For the benchmark: a Controller for a builder bot on a small map ----
+
+inline constexpr Signature kDemoController = signature("demo_controller", "", "probe");
+PyRef demo_controller() {
+  Game game = game_with_turn(open_rows(20, 20), {{3, 3, Team::A}, {16, 16, Team::B}});
+  const std::uint32_t bot = place(game, Team::A, {6, 6}, BuilderBot{});
+  return create_controller(GameHandle(std::move(game)), bot);
+}
+
+template <const Signature& S, auto Work>
+PyMethodDef function_def() {
+  return {S.method.data(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fastcall_function<S, Work>)),
+          METH_FASTCALL | METH_KEYWORDS, nullptr};
+}
+
+PyMethodDef* probe_functions() {
+  static PyMethodDef functions[] = {
+      function_def<kPosition, position>(),
+      function_def<kOptionalPosition, optional_position>(),
+      function_def<kDirection, direction>(),
+      function_def<kTurretType, turret_type>(),
+      function_def<kMarkerValue, marker_value>(),
+      function_def<kInt32, int32>(),
+      function_def<kText, text>(),
+      function_def<kCached, cached>(),
+      function_def<kNewPosition, new_position>(),
+      function_def<kPositions, positions>(),
+      function_def<kGameError, game_error_of>(),
+      function_def<kToGameError, to_game_error>(),
+      function_def<kRaiseFault, raise_fault>(),
+      function_def<kMatcher, matcher>(),
+      function_def<kMethodDocs, method_docs>(),
+      function_def<kPositionQuery, position_query>(),
+      function_def<kWriteBorrow, write_borrow>(),
+      function_def<kPositionUnderRead, position_under_read_borrow>(),
+      function_def<kInstallCache, install_type_cache>(),
+      function_def<kRemoveCache, remove_cache>(),
+      function_def<kControllerModule, controller_mod>(),
+      function_def<kDemoController, demo_controller>(),
+      {nullptr, nullptr, 0, nullptr},
+  };
+  return functions;
+}
+
+int probe_exec(PyObject* module) {
+  PyObject* engine_fault = engine_fault_type();
+  if (engine_fault == nullptr) return -1;
+  return PyModule_AddObjectRef(module, "EngineFault", engine_fault);
+}
+
+PyModuleDef_Slot kSlots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(probe_exec)},
+    {Py_mod_multiple_interpreters, Py_MOD_MULTIPLE_INTERPRETERS_SUPPORTED},
+    {0, nullptr},
+};
+
+PyModuleDef kProbeDef = {
+    PyModuleDef_HEAD_INIT, "orlix_probe", "Test hooks into the binding layer.", 0, nullptr, kSlots,
+    nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+PyObject* orlix_probe_entry() {
+  kProbeDef.m_methods = probe_functions();
+  return PyModuleDef_Init(&kProbeDef);
+}
+
+}  // namespace orlix::testing
