@@ -116,11 +116,7 @@ class WireWriter : public FieldRules<WireWriter> {
   }
   template <typename Body>
   void message(std::uint32_t field, Body&& body) {
-    message_of_size(field, WireSizer::size_of(body), body);
-  }
-  // As message(), for a body whose size the caller already knows.
-  template <typename Body>
-  void message_of_size(std::uint32_t field, std::size_t size, Body&& body) {
+    const std::size_t size = WireSizer::size_of(body);
     put_delimited_head(field, size);
     [[maybe_unused]] const std::uint8_t* start = cursor_;
     body(*this);

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orlix::testing {
@@ -65,25 +64,7 @@ inline Bytes packed(std::uint32_t field, std::initializer_list<std::int32_t> val
   return delimited(field, content);
 }
 
-// "0a 00 ff" -> {0x0a, 0x00, 0xff}; blanks are ignored.
-inline Bytes hex(std::string_view text) {
-  Bytes out;
-  int high = -1;
-  for (char c : text) {
-    if (c == ' ') continue;
-    const int nibble = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    if (high < 0) {
-      high = nibble;
-    } else {
-      out.push_back(static_cast<std::uint8_t>(high << 4 | nibble));
-      high = -1;
-    }
-  }
-  return out;
-}
-
-inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
+// "0a 00 ff": the bytes in hex, as the tests write expected encodings.
 inline std::string hex_of(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
