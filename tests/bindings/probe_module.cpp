@@ -35,7 +35,7 @@ inline constexpr Signature kDirection = signature("direction", "direction", "pro
 std::int32_t direction(Direction d) { return static_cast<std::int32_t>(d); }
 
 inline constexpr Signature kTurretType = signature("turret_type", "turret_type", "probe");
-EntityKind turret_type(PyObject* object) { return extract_turret_type(object); }
+std::int32_t turret_type(TurretType type) { return static_cast<std::int32_t>(type); }
 
 inline constexpr Signature kMarkerValue = signature("marker_value", "value", "probe");
 std::uint32_t marker_value(std::uint32_t value) { return value; }

@@ -10,6 +10,10 @@
 #include "bindings/py_convert/type_cache.h"
 #include "probe_module.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace orlix::testing::py {
 
 using namespace orlix::bindings;
@@ -57,7 +61,23 @@ class PythonEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new PythonEnvironment);
 
+#if defined(__SANITIZE_ADDRESS__)
+// A Controller dropped on another thread leaves its share of the game alone
+// by design, so the game made for that case by the probe is never freed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:demo_controller\n"; }
+#endif
+
 PyObject* controller_mod_init_entry() { return controller_mod_entry(); }
+
+// The Controller class and EngineFault live as long as the process and are
+// never released; the leak checker is told so for the memory they take.
+void make_process_lifetime_objects() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler lifetime_objects;
+#endif
+  controller_type();
+  if (engine_fault_type() == nullptr) fail_setup("EngineFault");
+}
 
 }  // namespace
 
@@ -70,9 +90,12 @@ void ensure_python() {
   PyPreConfig preconfig;
   PyPreConfig_InitIsolatedConfig(&preconfig);
 #if defined(__SANITIZE_ADDRESS__)
-  // Every Python object through malloc, so that AddressSanitizer sees misuse
-  // of Python memory too.
-  preconfig.allocator = PYMEM_ALLOCATOR_MALLOC;
+  // Python's own checks on top of its allocator: freed memory is poisoned,
+  // buffer overruns and calls without the GIL are caught. Objects stay in
+  // pymalloc arenas, where the leak checker does not look: leaks of Python
+  // objects are the reference-leak test's business, and the interpreter's
+  // immortal strings are not reported as leaks of ours.
+  preconfig.allocator = PYMEM_ALLOCATOR_PYMALLOC_DEBUG;
 #endif
   PyStatus status = Py_PreInitialize(&preconfig);
   if (PyStatus_Exception(status)) throw std::runtime_error("Py_PreInitialize failed");
@@ -87,6 +110,7 @@ void ensure_python() {
                              (status.err_msg ? status.err_msg : ""));
   }
   g_main_state = PyThreadState_Get();
+  make_process_lifetime_objects();
   prepare_interpreter();
 }
 

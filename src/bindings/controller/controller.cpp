@@ -27,7 +27,7 @@ void controller_dealloc(PyObject* self) {
     PyObject* pending = PyErr_GetRaisedException();
     const std::string text = std::string(kControllerTypePath) + " is unsendable, but is being dropped on another thread";
     PyErr_SetString(PyExc_RuntimeError, text.c_str());
-    PyErr_WriteUnraisable(self);
+    PyErr_WriteUnraisable(nullptr);  // not `self`: a hook holding it would revive it mid-dealloc
     PyErr_SetRaisedException(pending);
   }
   type->tp_free(self);

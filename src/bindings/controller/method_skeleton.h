@@ -10,7 +10,7 @@
 //      `guarded`).
 // A work function takes `const Controller&` and then one C++ value per
 // parameter: std::int32_t, std::uint32_t (a marker value), Pos, Direction,
-// std::string_view, PyObject* (unconverted), or std::optional of one of them
+// TurretType, std::string_view, PyObject* (unconverted), or std::optional of one of them
 // for a parameter shown with "=None".
 
 #include <Python.h>
@@ -50,6 +50,10 @@ struct FromPython<Pos> {
 template <>
 struct FromPython<Direction> {
   static Direction convert(PyObject* object) { return extract_direction(object); }
+};
+template <>
+struct FromPython<TurretType> {
+  static TurretType convert(PyObject* object) { return extract_turret_type(object); }
 };
 template <>
 struct FromPython<std::string_view> {

@@ -90,14 +90,14 @@ Direction extract_direction(PyObject* object) {
   return *direction;
 }
 
-EntityKind extract_turret_type(PyObject* object) {
-  constexpr std::array<std::pair<std::string_view, EntityKind>, 4> kTurrets{{
-      {"gunner", EntityKind::Gunner}, {"sentinel", EntityKind::Sentinel},
-      {"breach", EntityKind::Breach}, {"launcher", EntityKind::Launcher}}};
+TurretType extract_turret_type(PyObject* object) {
+  constexpr std::array<std::pair<std::string_view, TurretType>, 4> kTurrets{{
+      {"gunner", TurretType::Gunner}, {"sentinel", TurretType::Sentinel},
+      {"breach", TurretType::Breach}, {"launcher", TurretType::Launcher}}};
   PyRef value = text_value(object);
   const std::string_view text = extract_text(value.get());
-  for (const auto& [name, kind] : kTurrets) {
-    if (name == text) return kind;
+  for (const auto& [name, type] : kTurrets) {
+    if (name == text) return type;
   }
   raise_error(PyExc_ValueError,
               "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/entity.h"
+#include "game/turret/turret_geometry.h"
 #include "game_map/values.h"
 
 namespace orlix::bindings {
@@ -31,8 +32,7 @@ Pos extract_position(PyObject* object);
 Direction extract_direction(PyObject* object);
 std::optional<Direction> direction_from_value(std::string_view text);
 
-// The turret kind (Gunner, Sentinel, Breach or Launcher) named by the
-// object's `value`.
-EntityKind extract_turret_type(PyObject* object);
+// The turret type named by the object's `value` (an EntityType turret member).
+TurretType extract_turret_type(PyObject* object);
 
 }  // namespace orlix::bindings
