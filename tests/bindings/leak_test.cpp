@@ -12,6 +12,8 @@ namespace {
 struct LeakCase {
   std::string name;
   std::string call;  // one expression; it may raise
+
+  friend void PrintTo(const LeakCase& c, std::ostream* out) { *out << c.call; }
 };
 
 class NoReferenceLeaks : public ::testing::TestWithParam<LeakCase> {};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,7 @@ PyRef snippet_globals(const Scene& scene, const GameHandle& game);
 
 // Where a case runs.
 enum class Where { Main, Sub };
+inline void PrintTo(Where where, std::ostream* out) { *out << (where == Where::Main ? "main" : "sub"); }
 
 struct Expect {
   bool raises = false;
@@ -91,6 +93,9 @@ struct SnippetCase {
   SceneBuilder scene;
   std::string snippet;
   Expect expect;
+
+  // How test listings show a case: by its name.
+  friend void PrintTo(const SnippetCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Builds the scene, runs the snippet in the main interpreter or in a new

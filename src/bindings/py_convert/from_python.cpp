@@ -55,14 +55,24 @@ std::string_view extract_text(PyObject* object) {
   return {utf8, static_cast<std::size_t>(size)};
 }
 
-Pos extract_position(PyObject* object) {
-  // Both reads are made before either is looked at.
-  PyRef x = PyRef::steal(PyObject_GetAttr(object, names().x));
-  if (!x) PyErr_Clear();
-  PyRef y = PyRef::steal(PyObject_GetAttr(object, names().y));
-  if (!y) PyErr_Clear();
-  if (x && y) return {extract_i32(x.get()), extract_i32(y.get())};
+namespace {
+// The attribute, or empty when the read fails for any reason (the failure is
+// dropped). Missing attributes make no AttributeError object on the way.
+PyRef optional_attribute(PyObject* object, PyObject* name) {
+  PyObject* found = nullptr;
+  if (_PyObject_LookupAttr(object, name, &found) < 0) PyErr_Clear();
+  return PyRef::steal(found);
+}
+}  // namespace
 
+Pos extract_position(PyObject* object) {
+  // Both reads are made before either is looked at. A plain tuple has no
+  // attributes at all, so it goes straight to the tuple form.
+  if (!PyTuple_CheckExact(object)) {
+    PyRef x = optional_attribute(object, names().x);
+    PyRef y = optional_attribute(object, names().y);
+    if (x && y) return {extract_i32(x.get()), extract_i32(y.get())};
+  }
   if (!PyTuple_Check(object)) raise_cannot_convert(object, "PyTuple");
   const Py_ssize_t length = PyTuple_GET_SIZE(object);
   if (length != 2) {
