@@ -8,4 +8,9 @@ FileError os_error(int code) {
   return FileError{std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"};
 }
 
+std::optional<FileError> check_path(const std::string& path) {
+  if (path.find('\0') == std::string::npos) return std::nullopt;
+  return FileError{"path contains a NUL byte"};
+}
+
 }  // namespace orlix

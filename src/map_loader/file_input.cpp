@@ -26,6 +26,7 @@ class FileHandle {
 }  // namespace
 
 std::expected<std::vector<std::uint8_t>, FileError> read_whole_file(const std::string& path) {
+  if (auto error = check_path(path)) return std::unexpected(std::move(*error));
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.fd() < 0) return std::unexpected(os_error(errno));
 

@@ -53,7 +53,9 @@ std::optional<FileError> write_whole_file(const std::string& path, std::string_v
     }
     written += static_cast<std::size_t>(put);
   }
-  ::close(fd);
+  // Some file systems report a failed write only here; it must not pass as
+  // success.
+  if (::close(fd) != 0) return os_error(errno);
   return std::nullopt;
 }
 

@@ -41,6 +41,7 @@ std::expected<void, FileError> write_replay(const ReplayRecorder& recorder, cons
   const ReplayOutcome outcome{winner, std::move(resign_message), std::move(win_condition)};
   auto bytes = encode_replay(recorder, outcome);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
+  if (auto error = check_path(path)) return std::unexpected(std::move(*error));
   if (auto error = create_parent_folders(path)) return std::unexpected(std::move(*error));
   if (auto error = write_whole_file(path, *bytes)) return std::unexpected(std::move(*error));
   return {};

@@ -110,6 +110,7 @@ TEST_F(MapFile, FailuresCarryTheirText) {
   } cases[] = {
       {folder + "/missing.map", "No such file or directory (os error 2)"},
       {folder, "Is a directory (os error 21)"},
+      {one_team + std::string("\0.ignored", 9), "path contains a NUL byte"},
       {one_team, "map must have a core for each team"},
       {cut, "failed to decode Protobuf message: Map.rows: buffer underflow"},
   };

@@ -86,6 +86,9 @@ TEST_F(ReplayFile, FailuresCarryTheOperatingSystemsText) {
       {folder_ / "plain" / "replay.replay26", "File exists (os error 17)"},
       {folder_ / "plain" / "sub" / "replay.replay26", "Not a directory (os error 20)"},
       {folder_, "Is a directory (os error 21)"},
+      // Cut at the NUL byte the path would name "plain" itself.
+      {(folder_ / "plain").string() + std::string("\0/replay.replay26", 17),
+       "path contains a NUL byte"},
   };
   for (const Case& c : cases) {
     const auto written = write(c.path.string());
