@@ -33,6 +33,8 @@ const std::vector<SnippetCase> kClass = {
      raises("TypeError", "type 'Controller' is not an acceptable base type")},
     {"NoInstanceAttributes", plain, "bot_a.team = 1",
      raises("AttributeError", "'Controller' object has no attribute 'team'")},
+    {"ClassIsImmutable", plain, "type(bot_a).get_id = lambda self: 0",
+     raises("TypeError", "cannot set 'get_id' attribute of immutable type 'Controller'")},
     {"NoDictNoWeakrefsNoGc", plain,
      "import gc, weakref\ntry:\n    weakref.ref(bot_a)\n    weak = True\nexcept TypeError:\n    weak = False\n"
      "result = (hasattr(bot_a, '__dict__'), weak, gc.is_tracked(bot_a))",

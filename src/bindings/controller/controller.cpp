@@ -48,7 +48,11 @@ PyTypeObject* make_controller_type() {
       "builtins.Controller",  // sets __module__ to "builtins"
       static_cast<int>(sizeof(Controller)),
       0,
-      Py_TPFLAGS_DEFAULT,  // no subclassing, no GC (it holds no Python object)
+      // No subclassing, no GC (it holds no Python object). Immutable, because
+      // one class object serves every interpreter of the match: a bot that
+      // could replace a method on it would change the other team's
+      // Controllers too.
+      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE,
       slots,
   };
   auto* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
