@@ -95,14 +95,19 @@ namespace {
 GameMap grid_from_rows(const std::vector<EnvironmentRow>& rows) {
   const auto height = static_cast<std::int32_t>(rows.size());
   const auto width = rows.empty() ? 0 : static_cast<std::int32_t>(rows.front().size());
+  // Every row is checked before the grid is sized: a few bytes of map file can
+  // promise a first row far wider than the rows that follow.
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::size_t length = rows[static_cast<std::size_t>(y)].size();
+    if (length < static_cast<std::size_t>(width)) {
+      fault("index out of range: row {} has {} tiles, fewer than the map width {}", y, length,
+            width);
+    }
+  }
   std::vector<Tile> tiles;
   tiles.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::int32_t y = 0; y < height; ++y) {
     const EnvironmentRow& row = rows[static_cast<std::size_t>(y)];
-    if (row.size() < static_cast<std::size_t>(width)) {
-      fault("index out of range: row {} has {} tiles, fewer than the map width {}", y, row.size(),
-            width);
-    }
     for (std::int32_t x = 0; x < width; ++x) {
       tiles.push_back(Tile{.x = x, .y = y, .env = row[static_cast<std::size_t>(x)]});
     }

@@ -110,6 +110,17 @@ TEST(NewGame, ARowShorterThanTheFirstIsAnOrderlyFault) {
   EXPECT_NE(text.find("index out of range"), std::string::npos) << text;
 }
 
+// A small map file can name a very wide first row followed by many empty
+// rows; the grid they promise would not fit in memory, so the short row must
+// be found before any room for it is taken.
+TEST(NewGame, AShortRowUnderAVeryWideFirstRowFaultsWithoutSizingTheGrid) {
+  constexpr std::size_t kWide = std::size_t{1} << 16;
+  std::vector<EnvironmentRow> rows(kWide);
+  rows.front().assign(kWide, Environment::Empty);
+  EXPECT_EQ(fault_text_of_new_game(rows, {}),
+            "index out of range: row 1 has 0 tiles, fewer than the map width 65536");
+}
+
 TEST(NewGame, NoRowsMakesAnEmptyGrid) {
   Game game = new_game({}, {}, 1, false);
   EXPECT_EQ(game.game_map.width(), 0);
