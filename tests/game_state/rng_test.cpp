@@ -45,6 +45,28 @@ TEST(GameRng, StreamIsTheTwelveRoundKeystreamInBlockOrder) {
   }
 }
 
+// Known answers computed apart from this code, from the PCG32 expansion and
+// the 12-round block: the other tests compare the stream only with this code's
+// own key expansion, so an error there would not show.
+TEST(GameRng, SeedOneGivesTheKnownKeyAndFirstWords) {
+  EXPECT_EQ(key_from_seed(1), (std::array<std::uint32_t, 8>{0x721dd8ea, 0x4e10265d, 0xf83b9c89,
+                                                            0x2e78ce42, 0xda03d3ba, 0xc2d29799,
+                                                            0xac560212, 0x1bfb6673}));
+  EXPECT_EQ(key_from_seed(~std::uint64_t{0})[0], 0xe392472fu);  // the rotation by state >> 59
+
+  GameRng rng(1);
+  const auto drawn = words(rng, 66);
+  const struct {
+    std::size_t index;
+    std::uint32_t word;
+  } known[] = {
+      {0, 0xd3301861}, {1, 0xf9681a64}, {2, 0xcc0d694a}, {3, 0xb0f4d125},
+      {16, 0x1cb3b3a6}, {17, 0x85353f1c},  // block 1
+      {64, 0x06cc05a3}, {65, 0xf4c4c9f5},  // block 4, the first of the second batch
+  };
+  for (const auto& k : known) EXPECT_EQ(drawn[k.index], k.word) << "word " << k.index;
+}
+
 TEST(GameRng, EqualSeedsGiveEqualStreamsAndSeedsOneAndTwoDiffer) {
   GameRng a(1), b(1), c(2);
   const auto from_a = words(a, 200);
