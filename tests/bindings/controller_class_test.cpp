@@ -244,6 +244,42 @@ TEST(Interpreters, EachCacheIsReleasedInsideItsOwnInterpreter) {
   EXPECT_EQ(bindings::current_type_cache(), main_cache);
 }
 
+// EngineFault is one class for every interpreter, while each interpreter
+// numbers the version tags of its own classes from the same start. Were the
+// fault's tag drawn from one interpreter's numbers, a class of another
+// interpreter could get the same tag, and that interpreter's attribute cache
+// would answer lookups on faults with that class's attributes.
+TEST(Interpreters, EngineFaultKeepsItsOwnAttributesInEverySubInterpreter) {
+  ensure_python();
+  const Scene scene = standard_scene();
+  const GameHandle game(scene.game);
+  PyRef globals = snippet_globals(scene, game);
+  const Outcome tagged = run_snippet(
+      "probe.mark_modified(EngineFault)\n"
+      "for _ in range(3000):\n"
+      "    getattr(type('Filler', (), {}), 'absent', None)\n"
+      "hasattr(EngineFault('x'), 'absent')\n"
+      "result = probe.version_tag(EngineFault)",
+      globals.get());
+  PyDict_Clear(globals.get());
+  ASSERT_FALSE(tagged.raised) << describe(tagged);
+
+  SubInterpreter sub;
+  prepare_interpreter();
+  PyRef sub_globals = snippet_globals(scene, game);
+  const Outcome outcome = run_snippet(
+      "fault = EngineFault('x')\n"
+      "for i in range(100000):\n"
+      "    last = type('K', (), {'note': i})\n"
+      "    last.note\n"
+      "    if probe.version_tag(last) >= " + tagged.text + ":\n"
+      "        break\n"
+      "result = (getattr(fault, 'note', 'none'), fault.args)",
+      sub_globals.get());
+  EXPECT_TRUE(meets(outcome, value("('none', ('x',))"))) << describe(outcome);
+  PyDict_Clear(sub_globals.get());
+}
+
 TEST(Interpreters, FailedCacheBuildStoresNothing) {
   ensure_python();
   SubInterpreter sub;  // sys.path lacks the package's folder: the import fails

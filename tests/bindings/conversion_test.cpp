@@ -192,6 +192,9 @@ const std::vector<SnippetCase> kGameErrors = {
      "try:\n    probe.raise_fault('append called before new_turn')\nexcept Exception:\n    result = 'caught'\n"
      "except BaseException as e:\n    result = (type(e).__mro__[1].__name__, e.args)",
      value("('BaseException', ('append called before new_turn',))")},
+    // One class serves both teams' interpreters, so no bot may change it.
+    {"EngineFaultClassIsImmutable", plain, "EngineFault.__str__ = lambda self: 'mine'",
+     raises("TypeError", "cannot set '__str__' attribute of immutable type 'orlix_engine.EngineFault'")},
 };
 ORLIX_SNIPPET_CASES(GameErrors, kGameErrors);
 

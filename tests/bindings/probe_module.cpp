@@ -163,6 +163,20 @@ bool remove_cache() { return remove_type_cache() != nullptr; }
 inline constexpr Signature kControllerModule = signature("controller_module", "", "probe");
 PyRef controller_mod() { return controller_module(); }
 
+// ---- Type version tags: the key of the interpreter's attribute caches ----
+
+inline constexpr Signature kVersionTag = signature("version_tag", "cls", "probe");
+std::uint32_t version_tag(PyObject* cls) {
+  if (!PyType_Check(cls)) raise_cannot_convert(cls, "PyType");
+  return reinterpret_cast<PyTypeObject*>(cls)->tp_version_tag;
+}
+
+inline constexpr Signature kMarkModified = signature("mark_modified", "cls", "probe");
+void mark_modified(PyObject* cls) {
+  if (!PyType_Check(cls)) raise_cannot_convert(cls, "PyType");
+  PyType_Modified(reinterpret_cast<PyTypeObject*>(cls));
+}
+
 // ---- For the benchmark: a Controller for a builder bot on a small map ----
 
 inline constexpr Signature kDemoController = signature("demo_controller", "", "probe");
@@ -201,6 +215,8 @@ PyMethodDef* probe_functions() {
       function_def<kInstallCache, install_type_cache>(),
       function_def<kRemoveCache, remove_cache>(),
       function_def<kControllerModule, controller_mod>(),
+      function_def<kVersionTag, version_tag>(),
+      function_def<kMarkModified, mark_modified>(),
       function_def<kDemoController, demo_controller>(),
       {nullptr, nullptr, 0, nullptr},
   };

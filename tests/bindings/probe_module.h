@@ -2,7 +2,7 @@
 // `orlix_probe`: a test-only module that reaches the binding layer's pieces
 // from Python where no Controller method reaches them yet (conversions, the
 // matcher on any method's signature, errors, borrows held across Python
-// calls), plus a ready-made Controller for the benchmark.
+// calls, type version tags), plus a ready-made Controller for the benchmark.
 
 #include <Python.h>
 

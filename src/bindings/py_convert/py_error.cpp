@@ -104,9 +104,21 @@ std::string exception_text(PyObject* exception) {
 
 PyObject* engine_fault_type() {
   // Made once and never released: instances in every interpreter point at it.
+  // Immutable, for the same reasons as the Controller class: no bot can change
+  // it under the other team, and its version tag comes from the process-wide
+  // numbers instead of one interpreter's, so no class of another interpreter
+  // shares it and hands its cached attributes to faults.
   static PyObject* type = nullptr;
   if (type == nullptr) {
-    type = PyErr_NewException("orlix_engine.EngineFault", PyExc_BaseException, nullptr);
+    PyType_Slot slots[] = {{0, nullptr}};
+    PyType_Spec spec{
+        "orlix_engine.EngineFault",  // sets __module__ to "orlix_engine"
+        0,
+        0,
+        Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_MANAGED_WEAKREF,
+        slots,
+    };
+    type = PyType_FromSpecWithBases(&spec, PyExc_BaseException);
   }
   return type;
 }

@@ -70,8 +70,9 @@ bool try_str(PyObject* object, std::string& out);
 // ---- EngineFault ----
 
 // The EngineFault class, created once per process on first need and shared by
-// every interpreter. Derived from BaseException, so bots' `except Exception`
-// does not swallow it. nullptr (with an error set) only if it cannot be made.
+// every interpreter, and immutable. Derived from BaseException, so bots'
+// `except Exception` does not swallow it. nullptr (with an error set) only if
+// it cannot be made.
 PyObject* engine_fault_type();
 // Sets EngineFault(text) as the current error.
 void set_engine_fault(std::string_view text);
