@@ -48,6 +48,11 @@ const std::vector<SnippetCase> kCases = {
              raises("TypeError", "Controller.draw_indicator_dot() got multiple values for argument 'pos'")),
     matching("KeywordFaultBeforeMissing", "build", "x=1",
              raises("TypeError", "Controller.build() got an unexpected keyword argument 'x'")),
+    // A keyword that is no UTF-8 text names no parameter either.
+    {"UnencodableKeyword", plain,
+     "try:\n    probe.matcher('move')(**{'\\udc80': 1})\nexcept TypeError as e:\n"
+     "    result = str(e).encode('ascii', 'replace')",
+     value(R"(b"Controller.move() got an unexpected keyword argument '?'")")},
     matching("PositionalAndKeyword", "build", "1, position=2", value("(1, 2, None)")),
     matching("KeywordsInAnyOrder", "place_marker", "value=5, position=(1, 2)", value("((1, 2), 5)")),
     matching("OptionalOmittedNoneOrKeyword", "get_team", "", value("(None,)")),

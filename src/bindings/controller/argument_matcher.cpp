@@ -1,6 +1,8 @@
 #include "bindings/controller/argument_matcher.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "bindings/py_convert/py_error.h"
 
@@ -35,11 +37,23 @@ std::string_view plural_verb(Py_ssize_t count) { return count == 1 ? "was" : "we
   raise_error(PyExc_TypeError, text);
 }
 
-std::string_view keyword_text(PyObject* keyword) {
+// The keyword as UTF-8, or nothing for a str that has no UTF-8 form (a lone
+// surrogate): such a keyword names no parameter.
+std::optional<std::string_view> keyword_text(PyObject* keyword) {
   Py_ssize_t size = 0;
   const char* utf8 = PyUnicode_AsUTF8AndSize(keyword, &size);
-  if (utf8 == nullptr) throw PyErrSet{};
-  return {utf8, static_cast<std::size_t>(size)};
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return std::string_view{utf8, static_cast<std::size_t>(size)};
+}
+
+// Formatted by the interpreter, so that any keyword can be shown.
+[[noreturn]] void unexpected_keyword(const Signature& signature, PyObject* keyword) {
+  PyRef text = checked(PyUnicode_FromFormat("%s got an unexpected keyword argument '%U'",
+                                            full_method_name(signature).c_str(), keyword));
+  PyErrValue::lazy(PyRef::borrow(PyExc_TypeError), std::move(text)).raise();
 }
 
 }  // namespace
@@ -57,16 +71,16 @@ MatchedArgs match_arguments(const Signature& signature, PyObject* const* args, P
 
   const Py_ssize_t keywords = kwnames == nullptr ? 0 : PyTuple_GET_SIZE(kwnames);
   for (Py_ssize_t k = 0; k < keywords; ++k) {
-    const std::string_view keyword = keyword_text(PyTuple_GET_ITEM(kwnames, k));
+    PyObject* const name = PyTuple_GET_ITEM(kwnames, k);
+    const std::optional<std::string_view> keyword = keyword_text(name);
     std::size_t slot = 0;
-    while (slot < signature.count && signature.params[slot].name != keyword) ++slot;
-    if (slot == signature.count) {
-      raise_error(PyExc_TypeError,
-                  full_method_name(signature) + " got an unexpected keyword argument '" + std::string(keyword) + "'");
+    if (keyword) {
+      while (slot < signature.count && signature.params[slot].name != *keyword) ++slot;
     }
+    if (!keyword || slot == signature.count) unexpected_keyword(signature, name);
     if (matched[slot] != nullptr) {
       raise_error(PyExc_TypeError,
-                  full_method_name(signature) + " got multiple values for argument '" + std::string(keyword) + "'");
+                  full_method_name(signature) + " got multiple values for argument '" + std::string(*keyword) + "'");
     }
     matched[slot] = args[nargs + k];
   }
