@@ -125,6 +125,16 @@ const std::vector<SnippetCase> kRenaming = {
 };
 ORLIX_SNIPPET_CASES(Renaming, kRenaming);
 
+// Every argument is matched before any is converted, and conversions run in
+// the order of the signature, whatever the order of the keywords.
+const std::vector<SnippetCase> kConversionOrder = {
+    {"MatchingBeforeConversion", plain, "probe.new_position('a')",
+     raises("TypeError", "probe.new_position() missing 1 required positional argument: 'y'")},
+    {"SignatureOrderNotKeywordOrder", plain, "probe.new_position(y='a', x=[])",
+     raises("TypeError", "argument 'x': 'list' object cannot be interpreted as an integer")},
+};
+ORLIX_SNIPPET_CASES(ConversionOrder, kConversionOrder);
+
 const std::vector<SnippetCase> kCachedObjects = {
     {"EntityKindsInEngineOrder", plain,
      "E = orlix.EntityType\nresult = [probe.cached('entity_type', k) for k in range(15)] == [E.BUILDER_BOT, "
