@@ -193,6 +193,10 @@ const std::vector<SnippetCase> kGameErrors = {
     {"StrFails", plain,
      "class Mute(Exception):\n    def __str__(self): raise RuntimeError\nresult = probe.to_game_error(Mute())",
      raises("GameError", "Mute: <exception str() failed>")},
+    // A str() that succeeds but has no UTF-8 form (a lone surrogate) is kept,
+    // escaped; it is no failed str().
+    {"StrWithoutUtf8Form", plain, "probe.to_game_error(ValueError('a\\udc80b'))",
+     raises("GameError", "ValueError: a\\udc80b")},
     {"SystemExitPasses", plain, "probe.to_game_error(SystemExit(3))", raises("SystemExit", "3")},
     {"KeyboardInterruptPasses", plain, "probe.to_game_error(KeyboardInterrupt('stop'))",
      raises("KeyboardInterrupt", "stop")},

@@ -82,12 +82,19 @@ bool try_str(PyObject* object, std::string& out) {
     return false;
   }
   Py_ssize_t size = 0;
-  const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
-  if (utf8 == nullptr) {
+  if (const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size)) {
+    out.assign(utf8, static_cast<std::size_t>(size));
+    return true;
+  }
+  // The str() succeeded but holds what UTF-8 cannot carry (a lone
+  // surrogate): keep it, escaped as Python writes it to a stream.
+  PyErr_Clear();
+  PyRef escaped = PyRef::steal(PyUnicode_AsEncodedString(text.get(), "utf-8", "backslashreplace"));
+  if (!escaped) {
     PyErr_Clear();
     return false;
   }
-  out.assign(utf8, static_cast<std::size_t>(size));
+  out.assign(PyBytes_AS_STRING(escaped.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(escaped.get())));
   return true;
 }
 

@@ -63,8 +63,8 @@ std::string qualified_name(PyTypeObject* type);
 // An exception as engine messages show it: "{qualified type name}: {str}", or
 // "{name}: <exception str() failed>". Leaves the error indicator as it was.
 std::string exception_text(PyObject* exception);
-// Writes the str() of an object to `out`; false when str() fails (that
-// failure is cleared).
+// Writes the str() of an object to `out` as UTF-8 (what UTF-8 cannot carry
+// escaped with backslashes); false when str() fails (that failure is cleared).
 bool try_str(PyObject* object, std::string& out);
 
 // ---- EngineFault ----
