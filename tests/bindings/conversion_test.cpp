@@ -209,6 +209,10 @@ const std::vector<SnippetCase> kGameErrors = {
     // One class serves both teams' interpreters, so no bot may change it.
     {"EngineFaultClassIsImmutable", plain, "EngineFault.__str__ = lambda self: 'mine'",
      raises("TypeError", "cannot set '__str__' attribute of immutable type 'orlix_engine.EngineFault'")},
+    {"EngineFaultLikeOtherExceptions", plain,
+     "import weakref\nclass Mine(EngineFault): pass\nf = Mine('t')\nf.note = 1\nr = weakref.ref(f)\n"
+     "alive = r() is f\ndel f\nresult = (alive, r() is None, issubclass(Mine, Exception), repr(EngineFault('t')))",
+     value("(True, True, False, \"EngineFault('t')\")")},
 };
 ORLIX_SNIPPET_CASES(GameErrors, kGameErrors);
 
