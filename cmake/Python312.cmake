@@ -47,3 +47,6 @@ if(NOT Python3_FOUND)
   message(FATAL_ERROR
     "Python 3.12 with its development files not found under ${Python3_ROOT_DIR}.")
 endif()
+
+# For scripts that run Python programs against the build (scripts/bench).
+set(ORLIX_PYTHON "${Python3_EXECUTABLE}" CACHE INTERNAL "The Python 3.12 interpreter of this build")
