@@ -131,13 +131,9 @@ Game new_game(const std::vector<EnvironmentRow>& tiles, const std::vector<MapCor
     // A later core whose footprint overlaps an earlier one takes over the
     // shared tiles.
     for (Direction direction : kFootprintDirections) {
-      // Widened so that a centre at the int32 limits cannot overflow.
-      const std::int64_t x = std::int64_t{map_core.x} + step_of(direction).dx;
-      const std::int64_t y = std::int64_t{map_core.y} + step_of(direction).dy;
-      if (x < 0 || y < 0 || x >= game.game_map.width() || y >= game.game_map.height()) {
-        fault("assertion failed: game.game_map.in_bounds(p)");
-      }
-      game.game_map.at({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}).building = id;
+      const std::optional<Pos> p = game.game_map.neighbour({map_core.x, map_core.y}, direction);
+      if (!p) fault("assertion failed: game.game_map.in_bounds(p)");
+      game.game_map.at(*p).building = id;
     }
   }
   game.next_id = static_cast<std::int32_t>(cores.size());

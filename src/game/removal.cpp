@@ -36,12 +36,9 @@ std::array<Tile*, 9> core_tiles(Game& game, const Core& core) {
   std::array<Tile*, 9> tiles{};
   std::size_t i = 0;
   for (Direction direction : kFootprintDirections) {
-    const std::int64_t x = std::int64_t{core.common.x} + step_of(direction).dx;
-    const std::int64_t y = std::int64_t{core.common.y} + step_of(direction).dy;
-    if (x < 0 || y < 0 || x >= game.game_map.width() || y >= game.game_map.height()) {
-      fault("assertion failed: self.game_map.in_bounds(p)");
-    }
-    Tile& tile = game.game_map.at({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    const std::optional<Pos> p = game.game_map.neighbour(core.common.pos(), direction);
+    if (!p) fault("assertion failed: self.game_map.in_bounds(p)");
+    Tile& tile = game.game_map.at(*p);
     const bool own = tile.building == core.common.id;
     if (!own &&
         (!tile.building || tile.building != covering_core(game, tile.pos(), core.common.id))) {

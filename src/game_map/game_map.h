@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game_map/tile.h"
@@ -25,6 +26,15 @@ class GameMap {
   bool in_bounds(Pos pos) const { return in_bounds(pos.x, pos.y); }
   bool in_bounds(std::int32_t x, std::int32_t y) const {
     return x >= 0 && x < width_ && y >= 0 && y < height_;
+  }
+  // The position one step from `pos` in `direction` when it lies on the grid.
+  // Computed in 64 bits: `pos` may come from outside (a map file, a bot) and
+  // sit at the int32 limits.
+  std::optional<Pos> neighbour(Pos pos, Direction direction) const {
+    const std::int64_t x = std::int64_t{pos.x} + step_of(direction).dx;
+    const std::int64_t y = std::int64_t{pos.y} + step_of(direction).dy;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+    return Pos{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
   }
 
   // ---- Tile access (the caller has checked in_bounds) ----

@@ -58,16 +58,6 @@ void stun(Game& game, std::uint32_t id, UnitState& unit) {
   game.recorder.append(event::MoveCooldown{id, unit.move_cooldown});
 }
 
-// The neighbour of `target` in `direction`, when it lies in the grid; the
-// target itself may lie anywhere.
-std::optional<Pos> neighbour_in_grid(const GameMap& map, Pos target, Direction direction) {
-  const Step step = step_of(direction);
-  const std::int64_t x = std::int64_t{target.x} + step.dx;
-  const std::int64_t y = std::int64_t{target.y} + step.dy;
-  if (x < 0 || y < 0 || x >= map.width() || y >= map.height()) return std::nullopt;
-  return Pos{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-}
-
 }  // namespace
 
 void spend_turret_shot(Game& game, std::uint32_t id, std::int32_t ammo, std::int32_t cooldown) {
@@ -125,7 +115,7 @@ void fire_breach(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty)
     hit_tile(game, struck, kBreachDamage);
   }
   for (Direction direction : kNeighbourDirections) {
-    const std::optional<Pos> neighbour = neighbour_in_grid(game.game_map, target, direction);
+    const std::optional<Pos> neighbour = game.game_map.neighbour(target, direction);
     if (!neighbour || *neighbour == breach) continue;
     // Read only now: the hits before it may have destroyed what stood here.
     const Occupants here = occupants_of(game.game_map.at(*neighbour));
