@@ -75,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"WrappedError", "probe.to_game_error(AttributeError('x'))"},
         LeakCase{"NewPositions", "probe.positions(4)"},
         LeakCase{"PositionQuery", "probe.position_query(bot_a, (3, 4))"},
-        LeakCase{"ThreadRefusal", "probe.raise_fault('x')"}),
+        LeakCase{"ThreadRefusal", "probe.raise_fault('x')"},
+        LeakCase{"BuildTest", "bot_a.can_build_conveyor((5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"BuildRefused", "ghost.build_bridge((4, 8), (4, 9))"},
+        LeakCase{"GenericBuildTest", "bot_a.can_build(orlix.EntityType.BRIDGE, (5, 4), (5, 6))"},
+        LeakCase{"GenericExtraRefused", "bot_a.build(orlix.EntityType.ROAD, (5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"GenericBuildRefused", "ghost.build(orlix.EntityType.GUNNER, (4, 8), orlix.Direction.EAST)"},
+        LeakCase{"GenericNoValue", "bot_a.can_build(object(), (5, 4))"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
