@@ -1,6 +1,8 @@
 #include "bindings/controller/build_methods.h"
 
+#include "bindings/controller/method_skeleton.h"
 #include "bindings/py_convert/from_python.h"
+#include "bindings/py_convert/game_error.h"
 
 namespace orlix::bindings {
 
@@ -11,9 +13,10 @@ struct GenericRequest {
   BuildExtra extra;
 };
 
+// Raises the pending error again as pyerr_to_game_error makes it.
+[[noreturn]] void raise_wrapped() { pyerr_to_game_error(PyErrValue::fetch()).raise(); }
+
 // Reads entity_type's `value`, picks the kind and converts `extra` for it.
-// Any error on the way (SystemExit and KeyboardInterrupt aside) becomes a
-// GameError that names the error's class.
 GenericRequest generic_request(GenericBuild method, PyObject* entity_type, std::optional<PyObject*> extra) {
   try {
     const PyRef value = checked(PyObject_GetAttrString(entity_type, "value"));
@@ -26,30 +29,28 @@ GenericRequest generic_request(GenericBuild method, PyObject* entity_type, std::
     }
     return {*kind, {}};
   } catch (const PyErrSet&) {
-    pyerr_to_game_error(PyErrValue::fetch()).raise();
+    raise_wrapped();
   }
-}
-
-RuleResult<BuildPlan> check_request(const Controller& controller, const GenericRequest& request, Pos at) {
-  const ReadBorrow game = controller.game.read();
-  return check_build(*game, look_up_own_unit(*game, controller.id), *request.kind, at, request.extra);
 }
 
 }  // namespace
 
-std::uint32_t build(const Controller& controller, PyObject* entity_type, Pos position,
-                    std::optional<PyObject*> extra) {
-  const GenericRequest request = generic_request(GenericBuild::Build, entity_type, extra);
-  const RuleResult<BuildPlan> plan = check_request(controller, request, position);
-  if (!plan) pyerr_to_game_error(game_error(plan.error().message)).raise();
-  const WriteBorrow game = controller.game.write();
-  return commit_build(*game, *plan);
+template <GenericBuild Method>
+PyRef GenericBuildForm<Method>::run(const Controller& controller, PyObject* entity_type, Pos position,
+                                    std::optional<PyObject*> extra) {
+  const GenericRequest request = generic_request(Method, entity_type, extra);
+  if constexpr (Method == GenericBuild::CanBuild) {
+    return CanTwin<check_build>::run(controller, *request.kind, position, request.extra);
+  } else {
+    try {
+      return Action<check_build, commit_build>::run(controller, *request.kind, position, request.extra);
+    } catch (const PyErrSet&) {
+      raise_wrapped();  // the kind's refusal, raised after the borrow ended
+    }
+  }
 }
 
-bool can_build(const Controller& controller, PyObject* entity_type, Pos position,
-               std::optional<PyObject*> extra) {
-  const GenericRequest request = generic_request(GenericBuild::CanBuild, entity_type, extra);
-  return check_request(controller, request, position).has_value();
-}
+template struct GenericBuildForm<GenericBuild::Build>;
+template struct GenericBuildForm<GenericBuild::CanBuild>;
 
 }  // namespace orlix::bindings

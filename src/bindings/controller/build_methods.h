@@ -1,55 +1,34 @@
 #pragma once
-// The Controller's 26 build methods: the twelve typed actions, their can_
-// twins and the generic pair `build` / `can_build`. Every one runs the same
-// per-kind check (work/build_actions.h): the twin under a read borrow; the
-// action too, and then commits under a write borrow once the check passed.
-// No Python code runs while the game is borrowed; errors are made after.
+// The Python side of the generic pair `build(entity_type, position,
+// extra=None)` and `can_build(...)`. `position` is converted by the method
+// skeleton like any argument; `entity_type` and `extra` come unconverted,
+// because which conversion `extra` needs depends on the kind, and both are
+// converted here, after `position` and before the game is borrowed. Every
+// error about them, and the kind's refusal in `build`, reaches the bot
+// through pyerr_to_game_error. The check and the commit are the typed
+// methods' own (work/build_actions.h), under the same borrows.
 
 #include <Python.h>
 
-#include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "bindings/controller/controller.h"
 #include "bindings/controller/work/build_actions.h"
-#include "bindings/py_convert/game_error.h"
+#include "bindings/py_ref.h"
+#include "game_map/values.h"
 
 namespace orlix::bindings {
 
-namespace detail {
+template <GenericBuild Method>
+struct GenericBuildForm {
+  using Args = std::tuple<PyObject*, Pos, std::optional<PyObject*>>;
 
-// The check for the Controller's own unit, under a read borrow that ends with
-// the call.
-template <auto Check, typename... Extra>
-RuleResult<BuildPlan> check_for(const Controller& controller, Pos at, Extra... extra) {
-  const ReadBorrow game = controller.game.read();
-  return Check(*game, look_up_own_unit(*game, controller.id), at, extra...);
-}
-
-}  // namespace detail
-
-// The typed test and the typed action of the kind whose check is `Check`.
-template <auto Check, typename = decltype(Check)>
-struct TypedBuild;
-template <auto Check, typename... Extra>
-struct TypedBuild<Check, RuleResult<BuildPlan> (*)(const Game&, OwnUnit, Pos, Extra...)> {
-  static bool test(const Controller& controller, Pos position, Extra... extra) {
-    return detail::check_for<Check>(controller, position, extra...).has_value();
-  }
-  static std::uint32_t action(const Controller& controller, Pos position, Extra... extra) {
-    const RuleResult<BuildPlan> plan = detail::check_for<Check>(controller, position, extra...);
-    if (!plan) raise_rule_failure(plan.error());
-    const WriteBorrow game = controller.game.write();
-    return commit_build(*game, *plan);
-  }
+  static PyRef run(const Controller& controller, PyObject* entity_type, Pos position,
+                   std::optional<PyObject*> extra);
 };
 
-// `build(entity_type, position, extra=None)` and its test. `entity_type` and
-// `extra` are taken as they come and converted here; every error about them
-// reaches the bot through pyerr_to_game_error.
-std::uint32_t build(const Controller& controller, PyObject* entity_type, Pos position,
-                    std::optional<PyObject*> extra);
-bool can_build(const Controller& controller, PyObject* entity_type, Pos position,
-               std::optional<PyObject*> extra);
+extern template struct GenericBuildForm<GenericBuild::Build>;
+extern template struct GenericBuildForm<GenericBuild::CanBuild>;
 
 }  // namespace orlix::bindings

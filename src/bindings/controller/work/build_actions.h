@@ -6,6 +6,7 @@
 // A check reads the game and changes nothing; its plan is all the commit
 // needs. The commit trusts the plan: the check covers every condition that
 // the rules would fault on, so a checked build never faults halfway.
+// Python-free work of Controller methods; rows in method_list.cpp.
 
 #include <cstdint>
 #include <expected>
