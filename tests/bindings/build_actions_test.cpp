@@ -292,6 +292,7 @@ TEST_P(BuildRefusalPaths, AllFourPathsRefuseAndChangeNothing) {
     Scene names{std::move(scene.game), {{"unit", asker}}};
     const GameHandle game(std::move(names.game));
     const StateDigest before = digest_of(*game.read());
+    const auto cooldown_before = action_cooldown_of(*game.read(), asker);
 
     std::optional<SubInterpreter> sub;
     if (GetParam() == Where::Sub) {
@@ -308,6 +309,7 @@ TEST_P(BuildRefusalPaths, AllFourPathsRefuseAndChangeNothing) {
     EXPECT_EQ(describe(outcome), "value ('" + refusal + "', False, 'GameError: " + refusal + "', False)")
         << c.name;
     EXPECT_TRUE(digest_of(*game.read()) == before) << c.name << " changed the game";
+    EXPECT_EQ(action_cooldown_of(*game.read(), asker), cooldown_before) << c.name;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ inline void fill_units(Game& game, Team team, std::int32_t count) {
     }
   }
   fault("no room for {} units", count);
+}
+
+// The unit's action cooldown, none once it is gone or for a non-unit.
+inline std::optional<std::int32_t> action_cooldown_of(const Game& game, std::uint32_t id) {
+  const Entity* entity = game.get_entity(id);
+  const UnitState* unit = entity ? unit_state(*entity) : nullptr;
+  return unit ? std::optional(unit->action_cooldown) : std::nullopt;
 }
 
 struct BuildRefusal {
