@@ -3,15 +3,18 @@
 Run with Python 3.12 and the build folder that holds the test probe module:
     python3.12 bench/controller_bench.py build/release
 
-No Controller method takes a position yet, so the position call is the probe's
-`position_query(controller, pos)`: a query run through the methods' own
-skeleton (argument matching, receiver check, position conversion, read borrow,
-cached result).
+The position rows call the probe's `position_query(controller, pos)`: the
+argument matching, receiver check, position conversion, read borrow and cached
+result of a method, without a method's own work. `can_build_conveyor` is the
+whole path of a build test that passes: two conversions, the own-unit lookup
+and every rule of the check.
 """
 
 import os
 import sys
 import timeit
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree's py folder
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
@@ -32,9 +35,14 @@ class Empty:
     def one(self, pos):
         pass
 
+    def two(self, pos, direction):
+        pass
+
 
 empty = Empty()
 pos = orlix.Position(3, 4)
+beside = orlix.Position(7, 6)  # next to the demo controller's builder bot at (6, 6)
+east = orlix.Direction.EAST
 NUMBER = 200_000
 
 
@@ -46,8 +54,10 @@ def per_call(statement):
 def main():
     empty_none = per_call("empty.none()")
     empty_one = per_call("empty.one(pos)")
+    empty_two = per_call("empty.two(beside, east)")
     print(f"empty method call          {empty_none * 1e9:7.1f} ns")
     print(f"empty method call (1 arg)  {empty_one * 1e9:7.1f} ns")
+    print(f"empty method call (2 args) {empty_two * 1e9:7.1f} ns")
     for name in ("get_id", "get_global_resources", "get_road_cost"):
         cost = per_call(f"controller.{name}()")
         print(f"{name + '()':<27}{cost * 1e9:7.1f} ns  {cost / empty_none:4.2f}x empty   (aim <= 2x)")
@@ -56,6 +66,11 @@ def main():
         cost = per_call(statement)
         print(f"{'position arg (' + label + ')':<27}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
               f"  {cost / empty_none:4.2f}x empty   (aim <= 4x)")
+    if not controller.can_build_conveyor(beside, east):
+        raise SystemExit("the demo builder bot should be able to build a conveyor beside it")
+    cost = per_call("controller.can_build_conveyor(beside, east)")
+    print(f"{'can_build_conveyor':<27}{cost * 1e9:7.1f} ns  {cost / empty_two:4.2f}x empty(2 args)"
+          f"  {cost / empty_none:4.2f}x empty   (aim <= 4x)")
 
 
 if __name__ == "__main__":

@@ -19,7 +19,12 @@ constexpr const char* kRegisteredMethods =
     "'get_global_resources', 'get_scale_percent', 'get_conveyor_cost', 'get_splitter_cost', 'get_bridge_cost', "
     "'get_armoured_conveyor_cost', 'get_harvester_cost', 'get_road_cost', 'get_barrier_cost', "
     "'get_gunner_cost', 'get_sentinel_cost', 'get_breach_cost', 'get_launcher_cost', 'get_foundry_cost', "
-    "'get_builder_bot_cost']";
+    "'get_builder_bot_cost', 'can_build_conveyor', 'can_build_splitter', 'can_build_bridge', "
+    "'can_build_armoured_conveyor', 'can_build_harvester', 'can_build_road', 'can_build_barrier', "
+    "'can_build_gunner', 'can_build_sentinel', 'can_build_breach', 'can_build_launcher', 'can_build_foundry', "
+    "'build_conveyor', 'build_splitter', 'build_bridge', 'build_armoured_conveyor', 'build_harvester', "
+    "'build_road', 'build_barrier', 'build_gunner', 'build_sentinel', 'build_breach', 'build_launcher', "
+    "'build_foundry', 'can_build', 'build']";
 
 const std::vector<SnippetCase> kClass = {
     {"NameModuleDocAndBase", plain,

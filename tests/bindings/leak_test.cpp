@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"CanTwin", "probe.can_spend(bot_a, 100000)"},
         LeakCase{"QueryRuleFailure", "probe.titanium_above(bot_a, 100000)"},
         LeakCase{"ModuleFunctionDefaults", "probe.run_game('a', 'b', 'c', 'd')"},
-        LeakCase{"ModuleFunctionRenamedTypeError", "probe.run_game('a', 'b', 'c', 'd', seed=1.5)"}),
+        LeakCase{"ModuleFunctionRenamedTypeError", "probe.run_game('a', 'b', 'c', 'd', seed=1.5)"},
+        LeakCase{"BuildTest", "bot_a.can_build_conveyor((5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"BuildRefused", "ghost.build_bridge((4, 8), (4, 9))"},
+        LeakCase{"GenericBuildTest", "bot_a.can_build(orlix.EntityType.BRIDGE, (5, 4), (5, 6))"},
+        LeakCase{"GenericExtraRefused", "bot_a.build(orlix.EntityType.ROAD, (5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"GenericBuildRefused", "ghost.build(orlix.EntityType.GUNNER, (4, 8), orlix.Direction.EAST)"},
+        LeakCase{"GenericNoValue", "bot_a.can_build(object(), (5, 4))"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
