@@ -145,22 +145,21 @@ TEST(AreaQueries, CoreListedOnceAtItsFirstTile) {
             (std::vector<std::uint32_t>{before, core, after}));
 }
 
-TEST(AreaQueries, GeometryForAnyPlaceWhoeverAsks) {
+// No unit is involved: the answers depend on the map alone.
+TEST(AreaQueries, GeometryForAnyPlace) {
   Scene s;
-  const std::uint32_t bot = place(s.game, Team::A, Pos{10, 10}, BuilderBot{});
-  const OwnUnit unit = s.unit(bot);
-  const OwnUnit gone = s.unit(999);
-  EXPECT_EQ(get_attackable_tiles_from(s.game, gone, {5, 5}, Direction::East, TurretType::Gunner),
+  place(s.game, Team::A, Pos{10, 10}, BuilderBot{});
+  EXPECT_EQ(get_attackable_tiles_from(s.game, {5, 5}, Direction::East, TurretType::Gunner),
             (std::vector<Pos>{{6, 5}, {7, 5}, {8, 5}}));
-  EXPECT_EQ(get_attackable_tiles_from(s.game, unit, {25, 25}, Direction::North, TurretType::Breach).size(), 25u);
-  EXPECT_EQ(get_attackable_tiles_from(s.game, unit, {15, 15}, Direction::Centre, TurretType::Launcher).size(), 88u);
-  EXPECT_TRUE(get_attackable_tiles_from(s.game, unit, {INT32_MAX, INT32_MIN}, Direction::North, TurretType::Sentinel).empty());
-  EXPECT_TRUE(can_fire_from(s.game, gone, {20, 20}, Direction::North, TurretType::Sentinel, {21, 15}));
-  EXPECT_FALSE(can_fire_from(s.game, unit, {20, 20}, Direction::North, TurretType::Sentinel, {20, 21}));
-  EXPECT_FALSE(can_fire_from(s.game, unit, {INT32_MIN, 0}, Direction::Centre, TurretType::Launcher, {INT32_MIN + 1, 0}));
+  EXPECT_EQ(get_attackable_tiles_from(s.game, {25, 25}, Direction::North, TurretType::Breach).size(), 25u);
+  EXPECT_EQ(get_attackable_tiles_from(s.game, {15, 15}, Direction::Centre, TurretType::Launcher).size(), 88u);
+  EXPECT_TRUE(get_attackable_tiles_from(s.game, {INT32_MAX, INT32_MIN}, Direction::North, TurretType::Sentinel).empty());
+  EXPECT_TRUE(can_fire_from(s.game, {20, 20}, Direction::North, TurretType::Sentinel, {21, 15}));
+  EXPECT_FALSE(can_fire_from(s.game, {20, 20}, Direction::North, TurretType::Sentinel, {20, 21}));
+  EXPECT_FALSE(can_fire_from(s.game, {INT32_MIN, 0}, Direction::Centre, TurretType::Launcher, {INT32_MIN + 1, 0}));
   // The gunner needs something on the tile it aims at.
-  EXPECT_FALSE(can_fire_from(s.game, unit, {8, 10}, Direction::East, TurretType::Gunner, {9, 10}));
-  EXPECT_TRUE(can_fire_from(s.game, unit, {8, 10}, Direction::East, TurretType::Gunner, {10, 10}));
+  EXPECT_FALSE(can_fire_from(s.game, {8, 10}, Direction::East, TurretType::Gunner, {9, 10}));
+  EXPECT_TRUE(can_fire_from(s.game, {8, 10}, Direction::East, TurretType::Gunner, {10, 10}));
 }
 
 }  // namespace

@@ -126,13 +126,12 @@ RuleResult<std::vector<std::uint32_t>> get_nearby_units(const Game& game, OwnUni
   return ids;
 }
 
-std::vector<Pos> get_attackable_tiles_from(const Game& game, OwnUnit, Pos position, Direction direction,
+std::vector<Pos> get_attackable_tiles_from(const Game& game, Pos position, Direction direction,
                                            TurretType turret_type) {
   return attackable_tiles_from(game, position.x, position.y, direction, turret_type);
 }
 
-bool can_fire_from(const Game& game, OwnUnit, Pos position, Direction direction, TurretType turret_type,
-                   Pos target) {
+bool can_fire_from(const Game& game, Pos position, Direction direction, TurretType turret_type, Pos target) {
   return target_valid_from(game, position.x, position.y, direction, turret_type, target.x, target.y);
 }
 

@@ -39,11 +39,11 @@ RuleResult<std::vector<std::uint32_t>> get_nearby_buildings(const Game& game, Ow
 RuleResult<std::vector<std::uint32_t>> get_nearby_units(const Game& game, OwnUnit unit, OptionalDistSq dist_sq);
 
 // ---- Turret geometry for any place, whoever asks ----
-// No unit, vision, team, cooldown or ammunition is looked at; a position off
+// No unit, vision, team, cooldown or ammunition is looked at (so a Controller
+// whose unit is gone still answers); a position off
 // the map gives an empty list or false.
-std::vector<Pos> get_attackable_tiles_from(const Game& game, OwnUnit unit, Pos position, Direction direction,
+std::vector<Pos> get_attackable_tiles_from(const Game& game, Pos position, Direction direction,
                                            TurretType turret_type);
-bool can_fire_from(const Game& game, OwnUnit unit, Pos position, Direction direction, TurretType turret_type,
-                   Pos target);
+bool can_fire_from(const Game& game, Pos position, Direction direction, TurretType turret_type, Pos target);
 
 }  // namespace orlix::bindings
