@@ -32,12 +32,7 @@ inline PyRef to_py(Pos pos) { return pos_into_py(pos); }
 inline PyRef to_py(const std::vector<Pos>& positions) { return pos_list_into_py(positions); }
 
 // A pair of signed 32-bit values: a tuple of two ints.
-inline PyRef to_py(std::pair<std::int32_t, std::int32_t> pair) {
-  PyRef tuple = checked(PyTuple_New(2));
-  PyTuple_SET_ITEM(tuple.get(), 0, to_py(pair.first).release());
-  PyTuple_SET_ITEM(tuple.get(), 1, to_py(pair.second).release());
-  return tuple;
-}
+inline PyRef to_py(std::pair<std::int32_t, std::int32_t> pair) { return py_int_pair(pair.first, pair.second); }
 inline PyRef to_py(Price price) { return to_py(std::pair{price.titanium, price.axionite}); }
 
 inline PyRef to_py(const std::vector<std::uint32_t>& ids) {
