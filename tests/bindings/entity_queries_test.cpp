@@ -2,6 +2,7 @@
 // vision rule (a core through any of its nine tiles) and kind checks, the
 // own-unit getters, and a Controller kept past its unit's destruction.
 
+#include "game/removal.h"
 #include "scenes.h"
 #include "snippet_test.h"
 
@@ -50,10 +51,7 @@ Scene entity_scene() {
 // entity_scene with bot_a destroyed: its Controller is kept from an earlier turn.
 Scene entity_scene_bot_gone() {
   Scene scene = entity_scene();
-  const std::uint32_t bot = scene.units["bot_a"];
-  scene.game.tile_at(15, 7).builder_bot.reset();
-  scene.game.entities.erase(bot);
-  std::erase(scene.game.unit_order, bot);
+  destroy_entity(scene.game, scene.units["bot_a"]);
   return scene;
 }
 

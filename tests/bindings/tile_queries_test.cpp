@@ -2,6 +2,7 @@
 // the tile readers and passability, the scan order and de-duplication of the
 // area lists, and the turret geometry that answers for any place.
 
+#include "game/removal.h"
 #include "scenes.h"
 #include "snippet_test.h"
 
@@ -34,10 +35,7 @@ Scene tile_scene() {
 
 Scene tile_scene_bot_gone() {
   Scene scene = tile_scene();
-  const std::uint32_t bot = scene.units["bot_a"];
-  scene.game.tile_at(5, 3).builder_bot.reset();
-  scene.game.entities.erase(bot);
-  std::erase(scene.game.unit_order, bot);
+  destroy_entity(scene.game, scene.units["bot_a"]);
   return scene;
 }
 

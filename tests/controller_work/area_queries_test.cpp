@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "support/game_fixture.h"
@@ -112,27 +113,24 @@ TEST(AreaQueries, FilterUnitIdsDropsMissingAndBuildings) {
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{launcher, 2, bot, 1}));
 }
 
-// A map crowded with cores: every id is met on many tiles and still listed
-// once, which also fills the set of ids met well past its first probes.
+// A crowded area around a core: every tile of the core's disc holds a road
+// and a bot, the core's nine tiles its own id, which is listed once; the set
+// of ids met fills well past its first probes.
 TEST(AreaQueries, DenseAreaDeduplicates) {
-  Game game = game_with_turn(open_rows(40, 40), {{1, 1, Team::A}, {38, 38, Team::B}});
-  std::vector<std::uint32_t> placed;
+  Game game = game_with_turn(open_rows(40, 40), {{20, 20, Team::A}, {38, 38, Team::B}});
   for (std::int32_t y = 13; y <= 27; ++y) {
     for (std::int32_t x = 13; x <= 27; ++x) {
-      if (x == 20 && y == 20) continue;
-      placed.push_back(place(game, (x + y) % 2 ? Team::A : Team::B, Pos{x, y}, Road{}));
-      placed.push_back(place(game, Team::B, Pos{x, y}, BuilderBot{}));
+      if (std::abs(x - 20) <= 1 && std::abs(y - 20) <= 1) continue;
+      place(game, (x + y) % 2 ? Team::A : Team::B, Pos{x, y}, Road{});
+      place(game, Team::B, Pos{x, y}, BuilderBot{});
     }
   }
-  // The core takes the building slot of the eight roads under it; their bots
-  // stay.
-  const std::uint32_t core = place(game, Team::A, Pos{20, 20}, Core{});
-  const std::vector<std::uint32_t> ids =
-      get_nearby_entities(game, look_up_own_unit(game, core), std::nullopt).value();
+  const std::vector<std::uint32_t> ids = get_nearby_entities(game, look_up_own_unit(game, 1), std::nullopt).value();
   const std::set<std::uint32_t> distinct(ids.begin(), ids.end());
   EXPECT_EQ(distinct.size(), ids.size());
-  EXPECT_EQ(ids.size(), 104u * 2 + 8 + 1);  // 113 tiles in the disc, 9 of them the core's
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), core), 1);
+  EXPECT_EQ(ids.size(), 104u * 2 + 1);  // 113 tiles in the disc, 9 of them the core's
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 1u), 1);
+  EXPECT_EQ(get_nearby_units(game, look_up_own_unit(game, 1), std::nullopt)->size(), 104u + 1);
 }
 
 TEST(AreaQueries, CoreListedOnceAtItsFirstTile) {

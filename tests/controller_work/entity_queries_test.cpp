@@ -138,10 +138,14 @@ TEST(EntityQueries, WhatEachKindOffers) {
     const auto target = static_cast<std::int32_t>(id);
     const RuleResult<Direction> direction = get_direction(s.game, s.unit(), target);
     EXPECT_EQ(failure(direction), *c.direction ? c.direction : "<no failure>");
-    if (direction) EXPECT_EQ(*direction, *facing(c.fields));
+    if (direction) {
+      EXPECT_EQ(*direction, *facing(c.fields));
+    }
     EXPECT_EQ(failure(get_stored_resource(s.game, s.unit(), target)), *c.stored ? c.stored : "<no failure>");
     EXPECT_EQ(failure(get_stored_resource_id(s.game, s.unit(), target)), *c.stored ? c.stored : "<no failure>");
-    if (!*c.stored) EXPECT_EQ(get_stored_resource(s.game, s.unit(), target).value(), std::nullopt);
+    if (!*c.stored) {
+      EXPECT_EQ(get_stored_resource(s.game, s.unit(), target).value(), std::nullopt);
+    }
     EXPECT_EQ(failure(get_vision_radius_sq(s.game, s.unit(), target)), *c.vision ? c.vision : "<no failure>");
     EXPECT_EQ(get_entity_type(s.game, s.unit(), target).value(), entity_kind(c.fields));
     EXPECT_EQ(failure(get_bridge_target(s.game, s.unit(), target)),
