@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "rule_failure_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix::bindings {
@@ -14,11 +15,6 @@ namespace {
 using orlix::testing::game_with_turn;
 using orlix::testing::open_rows;
 using orlix::testing::place;
-
-template <typename T>
-std::string_view failure(const RuleResult<T>& result) {
-  return result ? std::string_view("<no failure>") : result.error().message;
-}
 
 struct Scene {
   Game game = game_with_turn(open_rows(30, 30), {{2, 2, Team::A}, {27, 27, Team::B}});

@@ -4,6 +4,7 @@
 
 #include "bindings/controller/work/own_unit_queries.h"
 #include "game/removal.h"
+#include "rule_failure_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix::bindings {
@@ -22,11 +23,6 @@ struct Scene {
   OwnUnit unit() const { return look_up_own_unit(game, bot); }
   OwnUnit unit_of(std::uint32_t id) const { return look_up_own_unit(game, id); }
 };
-
-template <typename T>
-std::string_view failure(const RuleResult<T>& result) {
-  return result ? std::string_view("<no failure>") : result.error().message;
-}
 
 TEST(EntityQueries, NoIdMeansTheOwnUnit) {
   Scene s;

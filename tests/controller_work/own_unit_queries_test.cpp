@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rule_failure_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix::bindings {
@@ -12,11 +13,6 @@ using orlix::testing::game_with_turn;
 using orlix::testing::open_rows;
 using orlix::testing::place;
 using orlix::testing::rows_from;
-
-template <typename T>
-std::string_view failure(const RuleResult<T>& result) {
-  return result ? std::string_view("<no failure>") : result.error().message;
-}
 
 struct Scene {
   Game game = game_with_turn(open_rows(12, 12), {{2, 2, Team::A}, {9, 9, Team::B}});

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "rule_failure_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix::bindings {
@@ -12,11 +13,6 @@ namespace {
 using orlix::testing::game_with_turn;
 using orlix::testing::place;
 using orlix::testing::rows_from;
-
-template <typename T>
-std::string_view failure(const RuleResult<T>& result) {
-  return result ? std::string_view("<no failure>") : result.error().message;
-}
 
 // Core A centred at (2, 2), core B at (9, 7); ore at (5, 1), a wall at (6, 1).
 // The builder bot of team A stands at (4, 2) and sees squared distance 20.
