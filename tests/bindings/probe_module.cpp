@@ -128,14 +128,12 @@ PyRef method_docs() {
 // ---- A method-shaped call with a position, and borrows held across Python ----
 
 inline constexpr Signature kPositionQuery = signature("position_query", "controller, pos", "probe");
+std::optional<Environment> environment_at(const Game& game, Pos pos) {
+  if (!game.game_map.in_bounds(pos)) return std::nullopt;
+  return game.tile_at(pos.x, pos.y).env;
+}
 PyRef position_query(PyObject* receiver, Pos pos) {
-  const Controller& controller = borrow_controller(receiver);
-  std::optional<Environment> environment;
-  {
-    const ReadBorrow game = controller.game.read();
-    if (game->game_map.in_bounds(pos)) environment = game->tile_at(pos.x, pos.y).env;
-  }
-  return to_py(environment);
+  return Query<environment_at>::run(borrow_controller(receiver), pos);
 }
 
 inline constexpr Signature kWriteBorrow = signature("write_borrow", "controller", "probe");
@@ -319,8 +317,11 @@ PyModuleDef_Slot kSlots[] = {
 };
 
 PyModuleDef kProbeDef = {
-    PyModuleDef_HEAD_INIT, "orlix_probe", "Test hooks into the binding layer.", 0, nullptr, kSlots,
-    nullptr, nullptr, nullptr,
+    .m_base = PyModuleDef_HEAD_INIT,
+    .m_name = "orlix_probe",
+    .m_doc = "Test hooks into the binding layer.",
+    .m_size = 0,
+    .m_slots = kSlots,
 };
 
 }  // namespace

@@ -19,17 +19,16 @@ PyRef create_controller(GameHandle share, std::uint32_t unit_id) {
   return object;
 }
 
-Controller& borrow_controller(PyObject* receiver) {
-  PyTypeObject* type = controller_type();
-  if (Py_TYPE(receiver) != type) raise_cannot_convert(receiver, "Controller");
-  auto& controller = *reinterpret_cast<Controller*>(receiver);
-  if (controller.owner != std::this_thread::get_id()) {
-    fault(std::string(kControllerTypePath) + " is unsendable, but sent to another thread");
-  }
-  if (controller.interpreter != PyInterpreterState_Get()) {
-    fault(std::string(kControllerTypePath) + " is unsendable, but sent to another interpreter");
-  }
-  return controller;
+namespace detail {
+
+void refuse_receiver(PyObject* receiver) { raise_cannot_convert(receiver, "Controller"); }
+
+void refuse_thread() { fault(std::string(kControllerTypePath) + " is unsendable, but sent to another thread"); }
+
+void refuse_interpreter() {
+  fault(std::string(kControllerTypePath) + " is unsendable, but sent to another interpreter");
 }
+
+}  // namespace detail
 
 }  // namespace orlix::bindings

@@ -46,8 +46,20 @@ PyTypeObject* make_controller_type();
 // when the interpreter cannot allocate it; the share is released then.
 PyRef create_controller(GameHandle share, std::uint32_t unit_id);
 
+namespace detail {
+[[noreturn]] void refuse_receiver(PyObject* receiver);
+[[noreturn]] void refuse_thread();
+[[noreturn]] void refuse_interpreter();
+}  // namespace detail
+
 // The receiver check of every method: a Controller, used on its owner thread
 // in its own interpreter.
-Controller& borrow_controller(PyObject* receiver);
+inline Controller& borrow_controller(PyObject* receiver) {
+  if (Py_TYPE(receiver) != controller_type()) [[unlikely]] detail::refuse_receiver(receiver);
+  auto& controller = *reinterpret_cast<Controller*>(receiver);
+  if (controller.owner != std::this_thread::get_id()) [[unlikely]] detail::refuse_thread();
+  if (controller.interpreter != PyInterpreterState_Get()) [[unlikely]] detail::refuse_interpreter();
+  return controller;
+}
 
 }  // namespace orlix::bindings

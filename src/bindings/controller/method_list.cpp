@@ -147,7 +147,7 @@ static_assert(kRows == kControllerMethodCount, "every Controller method has exac
 constexpr bool names_unique() {
   for (std::size_t i = 0; i < kRows; ++i) {
     for (std::size_t j = i + 1; j < kRows; ++j) {
-      if (kMethods[i].signature->method == kMethods[j].signature->method) return false;
+      if (detail::same_text(kMethods[i].signature->method, kMethods[j].signature->method)) return false;
     }
   }
   return true;
