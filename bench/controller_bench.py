@@ -23,7 +23,6 @@ probe.install_type_cache()
 controller = probe.demo_controller()
 crowd = probe.bench_controllers()
 core, bot, gunner = crowd["core"], crowd["bot"], crowd["gunner"]
-position_query = probe.position_query
 Position = orlix.Position
 
 
