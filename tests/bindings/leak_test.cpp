@@ -1,6 +1,8 @@
 // References given back on every path: each call is repeated many times
 // under tracemalloc, and the memory held afterwards must not grow with the
 // number of calls (a leaked int or tuple per call would add tens of bytes).
+// The first 5000 traced calls are not counted: caches that the interpreter
+// fills once (a dict growing, a freelist) land there and are no leak.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ constexpr const char* kMeasure =
     "for _ in range(200):\n"
     "    once()\n"
     "tracemalloc.start()\n"
+    "for _ in range(5000):\n"
+    "    once()\n"
     "before = tracemalloc.get_traced_memory()[0]\n"
     "for _ in range(5000):\n"
     "    once()\n"
