@@ -2,9 +2,10 @@
 # through it, any module of `_sources` by its dotted name. Runs in globals of
 # its own holding `_sources`; leaves the class `main.Player` as `_Player` and
 # then wipes every source, so that none can be found again.
+# It runs after THREAD_STUB_SCRIPT, so it imports as little as it can (the
+# abstract base classes of importlib.abc would pull in half the library).
 import sys
 import importlib
-import importlib.abc
 import importlib.util
 
 
@@ -12,7 +13,7 @@ def _label(name, suffix):
     return "<bot>/" + name.replace(".", "/") + suffix
 
 
-class _NamespaceLoader(importlib.abc.Loader):
+class _NamespaceLoader:
     def create_module(self, spec):
         return None
 
@@ -20,7 +21,7 @@ class _NamespaceLoader(importlib.abc.Loader):
         pass
 
 
-class _MemoryLoader(importlib.abc.Loader):
+class _MemoryLoader:
     def __init__(self, name, source):
         self.name = name
         self.source = source
@@ -35,7 +36,7 @@ class _MemoryLoader(importlib.abc.Loader):
         exec(code, module.__dict__)
 
 
-class _MemoryFinder(importlib.abc.MetaPathFinder):
+class _MemoryFinder:
     # Held by the class: the script's own names may be gone when it is used.
     _label = staticmethod(_label)
 
