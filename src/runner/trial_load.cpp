@@ -1,6 +1,7 @@
 #include "runner/trial_load.h"
 
 #include "bindings/py_convert/type_cache.h"
+#include "game/fault.h"
 #include "runner/bot_import.h"
 #include "runner/python_text.h"
 #include "runner/sandbox_scripts.h"
@@ -61,9 +62,15 @@ std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::
   std::optional<std::string> failure;
   {
     Watchdog watchdog(trial, team, std::string("bot ") + (team == 0 ? "A" : "B") + " (trial load)");
-    watchdog_arm(watchdog, kTrialLoadSpan);
-    if (auto loaded = load_in_trial(engine_root, memory_sources, entry_path, team); !loaded) {
-      failure = error_text(std::move(loaded.error()));
+    try {
+      watchdog_arm(watchdog, kTrialLoadSpan);
+    } catch (const InternalFault& armed) {
+      failure = std::string("EngineFault: ") + armed.what();  // no bot code runs unguarded
+    }
+    if (!failure) {
+      if (auto loaded = load_in_trial(engine_root, memory_sources, entry_path, team); !loaded) {
+        failure = error_text(std::move(loaded.error()));
+      }
     }
     watchdog_disarm(watchdog);
     watchdog_shutdown(watchdog);
