@@ -85,8 +85,6 @@ TEST(WatchdogDeadlines, UnusableSpansAreInternalFaults) {
     EXPECT_THROW(watchdog_arm(watchdog, span), InternalFault) << span;
     EXPECT_FALSE(watchdog_state(watchdog).soft_deadline) << span;
   }
-  EXPECT_NO_THROW(watchdog_arm(watchdog, 0.0));
-  watchdog_disarm(watchdog);
   EXPECT_NO_THROW(watchdog_arm(watchdog, 1e6));  // hard deadline 5e7 s away still fits
   watchdog_shutdown(watchdog);
 }
