@@ -1,4 +1,5 @@
 #include "bindings/py_convert/py_error.h"
+#include "game/fault.h"
 #include "runner/bot_import.h"
 #include "runner/python_text.h"
 #include "runner/sandbox_scripts.h"
@@ -32,7 +33,7 @@ PyOutcome<PyRef> import_bot_from_memory(const BotSourceMap& sources) {
     PyRef player = PyRef::borrow(PyDict_GetItemWithError(globals.get(), key.get()));
     if (!player) {
       if (PyErr_Occurred()) throw bindings::PyErrSet{};
-      bindings::raise_engine_fault("Player class not found");
+      fault("Player class not found");
     }
     return player;
   });
