@@ -141,12 +141,12 @@ const std::vector<CheckCase> kChecks = {
     {"GoneUnitSelfDestructs", [](Game& g) { return verdict(check_self_destruct(g, OwnUnit{99, nullptr})); }, "Unknown unit"},
     {"BuildingSelfDestructs", [](Game& g) { return verdict(check_self_destruct(g, own(g, place(g, Team::A, {5, 5}, Road{})))); },
      "Unit is not a unit"},
-    {"GoneUnitResigns", [](Game& g) { return verdict(check_resign(g, OwnUnit{99, nullptr})); }, "Unknown unit"},
+    {"GoneUnitResigns", [](Game& g) { return verdict(check_resign(g, OwnUnit{99, nullptr}, std::nullopt)); }, "Unknown unit"},
     {"ResignWithoutACore",
      [](Game& g) {
        const auto bot = bot_at(g, {5, 5});
        destroy_entity(g, kCoreA);
-       return verdict(check_resign(g, own(g, bot)));
+       return verdict(check_resign(g, own(g, bot), "gg"));
      },
      "No core found"},
 };
@@ -199,14 +199,14 @@ TEST(CoreActionCommit, DestroyFaultsWhenTheBuildingHasGoneSinceTheCheck) {
 TEST(CoreActionCommit, MarkerIsPlacedThenRewrittenKeepingItsId) {
   Game game = open_match();
   const auto bot = bot_at(game, {5, 5});
-  commit_place_marker(game, *can_place_marker_check(game, own(game, bot), {6, 6}), 4294967295u);
+  commit_place_marker(game, *check_place_marker(game, own(game, bot), {6, 6}, 4294967295u));
   const std::uint32_t marker = *game.tile_at(6, 6).building;
   EXPECT_EQ(entity_as<Marker>(game, marker).value, 4294967295u);
   EXPECT_TRUE(entity_as<BuilderBot>(game, bot).unit.marker_placed);
   EXPECT_EQ(mark(game, bot, {4, 4}), "Cannot place marker");
 
   entity_as<BuilderBot>(game, bot).unit.marker_placed = false;  // as at the end of a round
-  commit_place_marker(game, *can_place_marker_check(game, own(game, bot), {6, 6}), 7);
+  commit_place_marker(game, *check_place_marker(game, own(game, bot), {6, 6}, 7));
   EXPECT_EQ(*game.tile_at(6, 6).building, marker);
   EXPECT_EQ(entity_as<Marker>(game, marker).value, 7u);
   EXPECT_EQ(event_texts(current_events(game)), (Texts{"EntitySnapshot 4 Marker", "EntitySnapshot 4 Marker"}));
@@ -227,10 +227,10 @@ TEST(CoreActionCommit, ResignDestroysTheTeamsLowestIdCore) {
   // 1 goes.
   Game game = game_with_turn(open_rows(16, 10), {{2, 2, Team::A}, {9, 7, Team::B}, {13, 2, Team::A}});
   const auto bot = bot_at(game, {5, 5});
-  const auto plan = check_resign(game, own(game, bot));
+  const auto plan = check_resign(game, own(game, bot), "gg");
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->core, 1u);
-  commit_resign(game, *plan, "gg");
+  commit_resign(game, *plan);
   EXPECT_EQ(game.get_entity(1), nullptr);
   EXPECT_NE(game.get_entity(3), nullptr);
   EXPECT_EQ(game.resigned_team, Team::A);
@@ -238,17 +238,18 @@ TEST(CoreActionCommit, ResignDestroysTheTeamsLowestIdCore) {
   EXPECT_EQ(event_texts(current_events(game)), (Texts{"Remove 1"}));
 
   // A second resignation takes the remaining core and replaces the message.
-  commit_resign(game, *check_resign(game, own(game, bot)), std::nullopt);
+  commit_resign(game, *check_resign(game, own(game, bot), std::nullopt));
   EXPECT_EQ(game.get_entity(3), nullptr);
   EXPECT_FALSE(game.resign_message);
-  EXPECT_EQ(verdict(check_resign(game, own(game, bot))), "No core found");
+  EXPECT_EQ(verdict(check_resign(game, own(game, bot), "again")), "No core found");
+  EXPECT_FALSE(game.resign_message);
 }
 
 TEST(CoreActionCommit, ResignKeepsTheFirst500CodePoints) {
   Game game = open_match();
   std::string message;
   for (int i = 0; i < 300; ++i) message += "a\xC3\xA9";  // "aé" 300 times: 600 code points, 900 bytes
-  commit_resign(game, *check_resign(game, own(game, kCoreA)), message);
+  commit_resign(game, *check_resign(game, own(game, kCoreA), message));
   ASSERT_TRUE(game.resign_message);
   EXPECT_EQ(game.resign_message->size(), 750u);  // 250 "aé"
   EXPECT_EQ(*game.resign_message, message.substr(0, 750));
@@ -264,8 +265,8 @@ TEST(CoreActionCommit, FirstCodePointsCountsCharactersNotBytes) {
 
 TEST(CoreActionCommit, IndicatorsAreRecordedUnchangedForAGoneUnit) {
   Game game = open_match();
-  draw_indicator_dot(game, OwnUnit{42, nullptr}, {-5, 99}, 300, -1, 0);
-  draw_indicator_line(game, OwnUnit{42, nullptr}, {1, 2}, {100, -3}, 1, 2, 256);
+  commit_draw_indicator_dot(game, *check_draw_indicator_dot(game, OwnUnit{42, nullptr}, {-5, 99}, 300, -1, 0));
+  commit_draw_indicator_line(game, *check_draw_indicator_line(game, OwnUnit{42, nullptr}, {1, 2}, {100, -3}, 1, 2, 256));
   const auto& events = current_events(game);
   ASSERT_EQ(events.size(), 2u);
   const auto& dot = std::get<event::IndicatorDot>(events[0]);

@@ -128,15 +128,21 @@ RuleResult<MarkerPlan> can_place_marker_check(const Game& game, OwnUnit unit, Po
   if (tile->env == Environment::Wall || tile->builder_bot) return rule_failure(kCannotPlace);
   const Entity* building = building_on(game, *tile);
   if (building != nullptr && !is_marker_of(*building, self.team)) return rule_failure(kCannotPlace);
-  return MarkerPlan{.unit = unit.id, .team = self.team, .position = position};
+  return MarkerPlan{.unit = unit.id, .team = self.team, .position = position, .value = 0};
 }
 
-void commit_place_marker(Game& game, const MarkerPlan& plan, std::uint32_t value) {
+RuleResult<MarkerPlan> check_place_marker(const Game& game, OwnUnit unit, Pos position, std::uint32_t value) {
+  RuleResult<MarkerPlan> plan = can_place_marker_check(game, unit, position);
+  if (plan) plan->value = value;
+  return plan;
+}
+
+void commit_place_marker(Game& game, const MarkerPlan& plan) {
   const Entity* before = game.get_entity(plan.unit);
   if (before != nullptr && unit_state(*before) == nullptr) {
     fault("can_place_marker was true but entity is not a unit");
   }
-  set_marker(game, plan.team, plan.position.x, plan.position.y, value);
+  set_marker(game, plan.team, plan.position.x, plan.position.y, plan.value);
   Entity* placer = game.get_entity(plan.unit);
   UnitState* state = placer ? unit_state(*placer) : nullptr;
   if (state == nullptr) fault("place_marker: unit not found");
@@ -151,9 +157,12 @@ RuleResult<SelfDestructPlan> check_self_destruct(const Game&, OwnUnit unit) {
   return SelfDestructPlan{.unit = unit.id};
 }
 
-void commit_self_destruct(Game& game, const SelfDestructPlan& plan) { destroy_entity(game, plan.unit); }
+EndTurn commit_self_destruct(Game& game, const SelfDestructPlan& plan) {
+  destroy_entity(game, plan.unit);
+  return {};
+}
 
-RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit) {
+RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit, std::optional<std::string_view> message) {
   if (unit.entity == nullptr) return rule_failure("Unknown unit");
   const Team team = entity_common(*unit.entity).team;
   // The lowest id rather than the first found: the entity table is a hash
@@ -165,7 +174,9 @@ RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit) {
     }
   }
   if (!core) return rule_failure("No core found");
-  return ResignPlan{.team = team, .core = *core};
+  ResignPlan plan{.team = team, .core = *core, .message = std::nullopt};
+  if (message) plan.message.emplace(first_code_points(*message, kResignMessageLength));
+  return plan;
 }
 
 std::string_view first_code_points(std::string_view utf8, std::size_t count) {
@@ -177,26 +188,27 @@ std::string_view first_code_points(std::string_view utf8, std::size_t count) {
   return utf8;
 }
 
-void commit_resign(Game& game, const ResignPlan& plan, std::optional<std::string_view> message) {
+EndTurn commit_resign(Game& game, const ResignPlan& plan) {
   game.resigned_team = plan.team;
-  if (message) {
-    game.resign_message = std::string(first_code_points(*message, kResignMessageLength));
-  } else {
-    game.resign_message.reset();
-  }
+  game.resign_message = plan.message;
   destroy_entity(game, plan.core);
+  return {};
 }
 
 // ---- Indicator marks ----
 
-void draw_indicator_dot(Game& game, OwnUnit unit, Pos pos, std::int32_t r, std::int32_t g, std::int32_t b) {
-  game.recorder.append(event::IndicatorDot{.unit_id = unit.id, .pos = pos, .r = r, .g = g, .b = b});
+RuleResult<event::IndicatorDot> check_draw_indicator_dot(const Game&, OwnUnit unit, Pos pos, std::int32_t r,
+                                                         std::int32_t g, std::int32_t b) {
+  return event::IndicatorDot{.unit_id = unit.id, .pos = pos, .r = r, .g = g, .b = b};
 }
 
-void draw_indicator_line(Game& game, OwnUnit unit, Pos pos_a, Pos pos_b, std::int32_t r, std::int32_t g,
-                         std::int32_t b) {
-  game.recorder.append(
-      event::IndicatorLine{.unit_id = unit.id, .pos_a = pos_a, .pos_b = pos_b, .r = r, .g = g, .b = b});
+void commit_draw_indicator_dot(Game& game, const event::IndicatorDot& dot) { game.recorder.append(dot); }
+
+RuleResult<event::IndicatorLine> check_draw_indicator_line(const Game&, OwnUnit unit, Pos pos_a, Pos pos_b,
+                                                           std::int32_t r, std::int32_t g, std::int32_t b) {
+  return event::IndicatorLine{.unit_id = unit.id, .pos_a = pos_a, .pos_b = pos_b, .r = r, .g = g, .b = b};
 }
+
+void commit_draw_indicator_line(Game& game, const event::IndicatorLine& line) { game.recorder.append(line); }
 
 }  // namespace orlix::bindings

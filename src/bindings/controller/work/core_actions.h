@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/controller/work/end_turn.h"
 #include "bindings/controller/work/own_unit.h"
 #include "game/game.h"
 #include "game/rule_failure.h"
@@ -58,12 +59,15 @@ struct MarkerPlan {
   std::uint32_t unit;
   Team team;
   Pos position;
+  std::uint32_t value;
 };
 // One marker a round, on open ground or over the team's own marker, within
-// the unit's marker range. "Cannot place marker".
+// the unit's marker range. "Cannot place marker". The twin's check takes no
+// value; the plan then carries 0.
 RuleResult<MarkerPlan> can_place_marker_check(const Game& game, OwnUnit unit, Pos position);
+RuleResult<MarkerPlan> check_place_marker(const Game& game, OwnUnit unit, Pos position, std::uint32_t value);
 // Places or rewrites the marker and marks the unit as having placed one.
-void commit_place_marker(Game& game, const MarkerPlan& plan, std::uint32_t value);
+void commit_place_marker(Game& game, const MarkerPlan& plan);
 
 // ---- Leaving the match ----
 // Both are tested under the write borrow. Texts: "Unknown unit", then "Unit
@@ -72,23 +76,29 @@ struct SelfDestructPlan {
   std::uint32_t unit;
 };
 RuleResult<SelfDestructPlan> check_self_destruct(const Game& game, OwnUnit unit);
-void commit_self_destruct(Game& game, const SelfDestructPlan& plan);
+EndTurn commit_self_destruct(Game& game, const SelfDestructPlan& plan);
 
 inline constexpr std::size_t kResignMessageLength = 500;  // code points kept
 struct ResignPlan {
   Team team;
   std::uint32_t core;  // the team's core with the lowest id
+  std::optional<std::string> message;  // its first kResignMessageLength code points
 };
-RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit);
-// Stores the team and the first kResignMessageLength code points of the
-// message (UTF-8), replacing any earlier ones, and destroys the core.
-void commit_resign(Game& game, const ResignPlan& plan, std::optional<std::string_view> message);
+RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit, std::optional<std::string_view> message);
+// Stores the team and the message, replacing any earlier ones, and destroys
+// the core.
+EndTurn commit_resign(Game& game, const ResignPlan& plan);
 // The first `count` code points of UTF-8 text.
 std::string_view first_code_points(std::string_view utf8, std::size_t count);
 
-// ---- Indicator marks: recorded unchanged, with no test at all ----
-void draw_indicator_dot(Game& game, OwnUnit unit, Pos pos, std::int32_t r, std::int32_t g, std::int32_t b);
-void draw_indicator_line(Game& game, OwnUnit unit, Pos pos_a, Pos pos_b, std::int32_t r, std::int32_t g,
-                         std::int32_t b);
+// ---- Indicator marks ----
+// Recorded unchanged under the write borrow, with no test at all: not the
+// unit's existence, nor the map, nor the colour range. The plan is the event.
+RuleResult<event::IndicatorDot> check_draw_indicator_dot(const Game& game, OwnUnit unit, Pos pos, std::int32_t r,
+                                                         std::int32_t g, std::int32_t b);
+void commit_draw_indicator_dot(Game& game, const event::IndicatorDot& dot);
+RuleResult<event::IndicatorLine> check_draw_indicator_line(const Game& game, OwnUnit unit, Pos pos_a, Pos pos_b,
+                                                           std::int32_t r, std::int32_t g, std::int32_t b);
+void commit_draw_indicator_line(Game& game, const event::IndicatorLine& line);
 
 }  // namespace orlix::bindings
