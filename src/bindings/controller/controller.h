@@ -1,8 +1,8 @@
 #pragma once
 // The Controller: the one Python class through which a bot acts for one unit.
 // An instance holds a share of the match's game cell, the unit id and the
-// thread that made it; nothing else (no team, no cache, no expiry), so a
-// Controller kept from an earlier turn answers like a new one.
+// thread and interpreter that made it; nothing else (no team, no cache, no
+// expiry), so a Controller kept from an earlier turn answers like a new one.
 
 #include <Python.h>
 
@@ -20,6 +20,9 @@ struct Controller {
   GameHandle game;
   std::uint32_t id;
   std::thread::id owner;
+  // Units must not share objects: a Controller that reaches another unit's
+  // interpreter is refused there.
+  PyInterpreterState* interpreter;
 };
 
 // The name under which the unsendable texts report the class.
@@ -30,14 +33,13 @@ inline constexpr std::string_view kControllerTypePath = "quorvane_velmor::bindin
 // the internal fault "failed to create type object for Controller" is thrown.
 PyTypeObject* controller_type();
 
-// A new Controller for `unit_id`, owned by the calling thread. Throws PyErrSet
+// A new Controller for `unit_id`, owned by the calling thread and the current
+// interpreter (so made in the interpreter whose bot uses it). Throws PyErrSet
 // when the interpreter cannot allocate it; the share is released then.
 PyRef create_controller(GameHandle share, std::uint32_t unit_id);
 
-// The receiver check of every method: a Controller, used on its owner thread.
+// The receiver check of every method: a Controller, used on its owner thread
+// in its own interpreter.
 Controller& borrow_controller(PyObject* receiver);
-
-// The docstring of the class itself: it has none.
-inline constexpr const char* controller_doc() { return nullptr; }
 
 }  // namespace orlix::bindings

@@ -18,4 +18,14 @@ struct OwnUnit {
 
 OwnUnit look_up_own_unit(const Game& game, std::uint32_t id);
 
+// The entity of a unit that must still exist; the internal fault "unknown
+// unit" once it is gone.
+const Entity& own_entity(OwnUnit unit);
+
+// The Controller's id alone, for work that reads no game state at all (and
+// so answers while the state is borrowed elsewhere).
+struct UnitId {
+  std::uint32_t value;
+};
+
 }  // namespace orlix::bindings
