@@ -345,7 +345,7 @@ TEST(UnitActionCommit, BuilderAttackThatDestroysRecordsTheRemovalBeforeTheAttack
   commit_fire(game, *can_fire_check(game, own(game, bot), {5, 5}));
   EXPECT_EQ(game.get_entity(road), nullptr);
   EXPECT_EQ(event_texts(current_events(game)),
-            (Texts{"HpChange 3 -2", "Remove 3", "other event", "ActionCooldown 4 1"}));
+            (Texts{"HpChange 3 -2", "Remove 3", "BuilderAttack 4", "ActionCooldown 4 1"}));
   EXPECT_EQ(game.team_resources(Team::B).cost_scale, 995);
 }
 
