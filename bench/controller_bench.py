@@ -6,11 +6,17 @@ Run with Python 3.12 and the build folder that holds the test probe module:
 No Controller method takes a position yet, so the position call is the probe's
 `position_query(controller, pos)`: the same argument matching, receiver check,
 position conversion, read borrow and cached result as a method.
+
+`move` changes the state, so it is timed as a move east and back west with
+the probe's `ready_to_move` clearing the move cooldown after each; the time of
+`ready_to_move` alone is taken off.
 """
 
 import os
 import sys
 import timeit
+
+sys.dont_write_bytecode = True  # nothing written into the source tree's py folder
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
@@ -22,6 +28,10 @@ import orlix_probe as probe  # noqa: E402
 probe.install_type_cache()
 controller = probe.demo_controller()
 position_query = probe.position_query
+mover = probe.mover_controller()
+ready_to_move = probe.ready_to_move
+east = orlix.Direction.EAST
+west = orlix.Direction.WEST
 
 
 class Empty:
@@ -35,11 +45,12 @@ class Empty:
 empty = Empty()
 pos = orlix.Position(3, 4)
 NUMBER = 200_000
+MOVES = 20_000  # each records two events, so fewer rounds
 
 
-def per_call(statement):
+def per_call(statement, number=NUMBER):
     timer = timeit.Timer(statement, globals=globals())
-    return min(timer.repeat(repeat=9, number=NUMBER)) / NUMBER
+    return min(timer.repeat(repeat=9, number=number)) / number
 
 
 def main():
@@ -54,6 +65,12 @@ def main():
                              ("tuple", "position_query(controller, (3, 4))")):
         cost = per_call(statement)
         print(f"{'position arg (' + label + ')':<27}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
+              f"  {cost / empty_none:4.2f}x empty   (aim <= 4x)")
+    can_move = per_call("mover.can_move(east)")
+    reset = per_call("ready_to_move(mover)", MOVES)
+    move = per_call("mover.move(east); ready_to_move(mover); mover.move(west); ready_to_move(mover)", MOVES) / 2 - reset
+    for label, cost in (("can_move(EAST) (passes)", can_move), ("move(EAST) (passes)", move)):
+        print(f"{label:<27}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
               f"  {cost / empty_none:4.2f}x empty   (aim <= 4x)")
 
 
