@@ -7,21 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "action_fixture.h"
-#include "support/event_text.h"
 #include "game/removal.h"
-#include "support/fault_text.h"
 
 namespace orlix::bindings::work_testing {
 namespace {
 
-using orlix::testing::current_events;
-using orlix::testing::event_texts;
-using orlix::testing::fault_text;
-using Texts = std::vector<std::string>;
-
 constexpr std::uint32_t kCoreA = 1;  // centre (2, 2)
 
-std::uint32_t bot_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, BuilderBot{}); }
 std::uint32_t marker_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, Marker{}); }
 
 std::string convert(Game& g, std::uint32_t id, std::int32_t amount) { return verdict(check_convert(g, own(g, id), amount)); }

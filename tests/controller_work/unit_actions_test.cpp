@@ -6,18 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "action_fixture.h"
-#include "support/event_text.h"
-#include "support/fault_text.h"
 
 namespace orlix::bindings::work_testing {
 namespace {
 
-using orlix::testing::current_events;
-using orlix::testing::event_texts;
-using orlix::testing::fault_text;
-using Texts = std::vector<std::string>;
-
-std::uint32_t bot_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, BuilderBot{}); }
 
 template <typename Turret>
 std::uint32_t turret_at(Game& game, Pos pos, Direction facing, std::int32_t ammo,

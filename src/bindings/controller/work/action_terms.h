@@ -23,6 +23,11 @@ inline bool can_pay_flat(const TeamResources& team, std::int32_t titanium) {
 // exact for any pair of coordinates.
 inline bool within(Pos from, Pos to, std::int64_t reach_sq) { return distance_sq(from, to) <= reach_sq; }
 
+// The tile at `pos`, or nullptr off the map.
+inline const Tile* tile_on_map(const Game& game, Pos pos) {
+  return game.game_map.in_bounds(pos) ? &game.tile_at(pos.x, pos.y) : nullptr;
+}
+
 // The building standing on the tile, or nullptr; a tile naming a missing
 // entity is a broken index.
 inline const Entity* building_on(const Game& game, const Tile& tile) {

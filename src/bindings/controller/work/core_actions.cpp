@@ -14,10 +14,6 @@ constexpr std::int32_t kTitaniumPerAxionite = 4;
 constexpr std::int64_t kBuilderReachSq = 2;
 constexpr std::int64_t kCoreTileSq = 2;  // the nine tiles of a core, from its centre
 
-const Tile* tile_on_map(const Game& game, Pos pos) {
-  return game.game_map.in_bounds(pos) ? &game.tile_at(pos.x, pos.y) : nullptr;
-}
-
 // Resources follow signed 32-bit arithmetic that wraps rather than failing.
 std::int32_t wrapping_add(std::int32_t a, std::int64_t b) { return static_cast<std::int32_t>(a + b); }
 

@@ -25,10 +25,6 @@ constexpr const char* kUnknownId = "Unknown id";
 
 bool ready(const UnitState& unit) { return unit.action_cooldown <= 0; }
 
-const Tile* tile_on_map(const Game& game, Pos pos) {
-  return game.game_map.in_bounds(pos) ? &game.tile_at(pos.x, pos.y) : nullptr;
-}
-
 // The acting builder bot after its own change; it cannot have gone, since
 // nothing a builder bot does to a tile hits a builder bot.
 BuilderBot& acting_bot(Game& game, std::uint32_t id) {
