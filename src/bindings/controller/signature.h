@@ -35,17 +35,28 @@ struct Signature {
   constexpr bool takes_arguments() const { return count != 0; }
 };
 
+// The first place of `what` in `text`, or npos. string_view::find would do,
+// but g++ 12 cannot evaluate its null test at compile time under
+// -fsanitize=null when the text lies in a template parameter object (the
+// method list's FixedText names).
+constexpr std::size_t find_text(std::string_view text, std::string_view what) {
+  for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
+    if (text.substr(i, what.size()) == what) return i;
+  }
+  return std::string_view::npos;
+}
+
 consteval Signature signature(std::string_view method, std::string_view text,
                               std::string_view owner = "Controller") {
   Signature s{owner, method, text};
   std::string_view rest = text;
   while (!rest.empty()) {
-    const std::size_t comma = rest.find(", ");
+    const std::size_t comma = find_text(rest, ", ");
     std::string_view item = rest.substr(0, comma);
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 2);
     if (s.count == kMaxParams) throw "too many parameters";
     Param& param = s.params[s.count++];
-    const std::size_t equals = item.find('=');
+    const std::size_t equals = find_text(item, "=");
     param.name = item.substr(0, equals);
     if (param.name.empty()) throw "a parameter without a name";
     if (equals == std::string_view::npos) {
