@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bindings/game_cell.h"
+#include "bindings/process_state.h"
 #include "bindings/py_ref.h"
 
 namespace orlix::bindings {
@@ -28,10 +29,17 @@ struct Controller {
 // The name under which the unsendable texts report the class.
 inline constexpr std::string_view kControllerTypePath = "quorvane_velmor::bindings::controller::Controller";
 
-// The class object, created on first need and shared by every interpreter of
-// the process. If it cannot be made, the interpreter's error is printed and
-// the internal fault "failed to create type object for Controller" is thrown.
-PyTypeObject* controller_type();
+// The class object, made once per process by the main interpreter (with the
+// process state) and shared by every interpreter. If it cannot be had, the
+// interpreter's error is printed and the internal fault "failed to create
+// type object for Controller" is thrown.
+PyTypeObject* controller_type_slow();
+inline PyTypeObject* controller_type() {
+  if (detail::g_process_state != nullptr) [[likely]] return detail::g_process_state->controller_type;
+  return controller_type_slow();
+}
+// A new class object; nullptr with the error set. For the process state only.
+PyTypeObject* make_controller_type();
 
 // A new Controller for `unit_id`, owned by the calling thread and the current
 // interpreter (so made in the interpreter whose bot uses it). Throws PyErrSet

@@ -4,6 +4,7 @@
 
 #include "bindings/controller/controller.h"
 #include "bindings/controller/method_table.h"
+#include "bindings/py_convert/py_error.h"
 #include "game/fault.h"
 
 namespace orlix::bindings {
@@ -33,6 +34,8 @@ void controller_dealloc(PyObject* self) {
   Py_DECREF(type);
 }
 
+}  // namespace
+
 PyTypeObject* make_controller_type() {
   PyType_Slot slots[] = {
       {Py_tp_dealloc, reinterpret_cast<void*>(controller_dealloc)},
@@ -58,18 +61,13 @@ PyTypeObject* make_controller_type() {
   return type;
 }
 
-}  // namespace
-
-PyTypeObject* controller_type() {
-  static PyTypeObject* type = nullptr;  // lives as long as the process
-  if (type == nullptr) {
-    type = make_controller_type();
-    if (type == nullptr) {
-      PyErr_Print();
-      fault("failed to create type object for Controller");
-    }
+PyTypeObject* controller_type_slow() {
+  try {
+    return process_state().controller_type;
+  } catch (const PyErrSet&) {
+    PyErr_Print();
+    fault("failed to create type object for Controller");
   }
-  return type;
 }
 
 }  // namespace orlix::bindings
