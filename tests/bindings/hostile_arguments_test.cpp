@@ -162,7 +162,9 @@ void expect_consistent(const Game& game) {
     const EntityKind kind = entity_kind(entity);
     const Pos pos = entity_common(entity).pos();
     ASSERT_TRUE(game.game_map.in_bounds(pos)) << "entity " << id << " off the map";
-    if (is_unit(kind)) EXPECT_TRUE(ordered.contains(id)) << "unit " << id << " missing from the order";
+    if (is_unit(kind)) {
+      EXPECT_TRUE(ordered.contains(id)) << "unit " << id << " missing from the order";
+    }
     if (kind == EntityKind::BuilderBot) {
       EXPECT_EQ(game.tile_at(pos.x, pos.y).builder_bot, id);
     } else {
