@@ -159,16 +159,16 @@ const std::vector<ActionCase> kCases = {
 
     // ---- indicators ----
     {"DotOffTheMapWithWildColours", plain(), "bot_a.draw_indicator_dot((-1, 40), 300, -1, 0)", none(),
-     {"IndicatorDot 3 -1,40 300/-1/0"}},
+     {"IndicatorDot 3 -1,40 300,-1,0"}},
     {"LineAndDot", plain(),
      "(core_b.draw_indicator_line(orlix.Position(0, 0), (11, 9), 1, 2, 3), core_b.draw_indicator_dot((4, 4), r=7, g=8, b=9))",
-     value("(None, None)"), {"IndicatorLine 2 0,0 11,9 1/2/3", "IndicatorDot 2 4,4 7/8/9"}},
+     value("(None, None)"), {"IndicatorLine 2 0,0 11,9 1,2,3", "IndicatorDot 2 4,4 7,8,9"}},
     {"ColourBeyondInt32", plain(), "bot_a.draw_indicator_dot((1, 1), 2**31, 0, 0)",
      raises("OverflowError", "out of range integral type conversion attempted"), {}},
 
     // ---- a Controller whose unit has died ----
     {"GoneUnitDraws", ghostly(), "(ghost.draw_indicator_dot((1, 1), 1, 2, 3), ghost.draw_indicator_line((1, 1), (2, 2), 4, 5, 6))",
-     value("(None, None)"), {"IndicatorDot 7 1,1 1/2/3", "IndicatorLine 7 1,1 2,2 4/5/6"}},
+     value("(None, None)"), {"IndicatorDot 7 1,1 1,2,3", "IndicatorLine 7 1,1 2,2 4,5,6"}},
     {"GoneUnitSelfDestructs", ghostly(), "ghost.self_destruct()", raises(kGameError, "Unknown unit"), {}},
     {"GoneUnitResigns", ghostly(), "ghost.resign('x')", raises(kGameError, "Unknown unit"), {}},
     {"GoneUnitConverts", ghostly(), "ghost.convert(1)", raises(kGameError, "Unit is not a core"), {}},
