@@ -93,7 +93,7 @@ HOSTILE = [
     {}, object(), RaisingAttributes(), RaisingIndex(), (RaisingIndex(), 1), RaisingValue(), RaisingXY(),
     HugeXY(), NanXY(), SubPosition(4, 5), SubPosition(-1, 2**31 - 1), SubPositionRaisingX(1, 2),
     ValueIsLyingStr(), ValueIsInt(), orlix.Direction.CENTRE, orlix.EntityType.CORE, orlix.Team.A,
-    LyingStr('m' * 600), 'lone \ud800 surrogate',
+    LyingStr("m" * int("600")), 'lone \ud800 surrogate',
 ]
 ALLOWED = (TypeError, ValueError, OverflowError, GameError, SystemExit, HostileError)
 VALID = {

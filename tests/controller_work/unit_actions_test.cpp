@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "action_fixture.h"
+#include "game/removal.h"
 
 namespace orlix::bindings::work_testing {
 namespace {
@@ -387,8 +388,7 @@ TEST(UnitActionCommit, LaunchFaultsWhenTheBotHasGoneSinceTheCheck) {
   const auto launcher = launcher_at(game, {5, 5});
   const auto plan = can_launch_check(game, own(game, launcher), {6, 5}, {5, 2});
   ASSERT_TRUE(plan);
-  game.tile_at(6, 5).builder_bot.reset();
-  game.entities.erase(thrown);
+  destroy_entity(game, thrown);
   EXPECT_EQ(fault_text([&] { commit_launch(game, *plan); }), "can_launch was true but no builder bot at bot_pos");
 }
 
@@ -398,7 +398,7 @@ TEST(UnitActionCommit, HealFaultsWhenTheHealerHasGone) {
   entity_as<BuilderBot>(game, bot).common.hp = 1;
   const auto plan = can_heal_check(game, own(game, bot), {5, 5});
   ASSERT_TRUE(plan);
-  game.entities.erase(bot);
+  destroy_entity(game, bot);
   EXPECT_EQ(fault_text([&] { commit_heal(game, *plan); }), "healer is not a unit");
 }
 
