@@ -8,6 +8,10 @@ on a small open map) and `bench_controllers()` (a core, a builder bot and a
 gunner in a crowded area, so that the area queries return long lists).
 `can_build_conveyor` is the whole path of a build test that passes: two
 conversions, the own-unit lookup and every rule of the check.
+
+`move` changes the state, so it is timed as a move east and back west with
+the probe's `ready_to_move` clearing the move cooldown after each; the time of
+`ready_to_move` alone is taken off.
 """
 
 import os
@@ -28,6 +32,9 @@ controller = probe.demo_controller()
 crowd = probe.bench_controllers()
 core, bot, gunner = crowd["core"], crowd["bot"], crowd["gunner"]
 Position = orlix.Position
+mover = probe.mover_controller()
+ready_to_move = probe.ready_to_move
+west = orlix.Direction.WEST
 
 
 class Empty:
@@ -46,6 +53,7 @@ pos = orlix.Position(6, 7)
 beside = orlix.Position(7, 6)  # next to the demo controller's builder bot at (6, 6)
 east = orlix.Direction.EAST
 NUMBER = 200_000
+MOVES = 20_000  # each records two events, so fewer rounds
 
 # Queries without arguments, on the unit that can answer them.
 NO_ARGUMENT = [
@@ -116,6 +124,12 @@ def main():
     cost = per_call("controller.can_build_conveyor(beside, east)")
     print(f"{'can_build_conveyor':<34}{cost * 1e9:7.1f} ns  {cost / empty_two:4.2f}x empty(2 args)"
           f"  {cost / empty_none:4.2f}x empty")
+    can_move = per_call("mover.can_move(east)")
+    reset = per_call("ready_to_move(mover)", MOVES)
+    move = per_call("mover.move(east); ready_to_move(mover); mover.move(west); ready_to_move(mover)", MOVES) / 2 - reset
+    for label, cost in (("can_move(EAST) (passes)", can_move), ("move(EAST) (passes)", move)):
+        print(f"{label:<34}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
+              f"  {cost / empty_none:4.2f}x empty")
 
 
 if __name__ == "__main__":
