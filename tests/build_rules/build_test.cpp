@@ -107,8 +107,8 @@ TEST_F(Build, EveryKindThroughTheSharedSteps) {
     EXPECT_EQ(g.team_resources(Team::B), (TeamResources{500, 0, 0, 0, 1000}));
     Ids units{1, 2, builder, enemy_builder};
     if (is_turret(c.kind)) units.push_back(id);
-    EXPECT_EQ(g.unit_order, units);
-    EXPECT_EQ(g.harvesters, c.kind == EntityKind::Harvester ? Ids{id} : Ids{});
+    EXPECT_EQ(g.unit_order(), units);
+    EXPECT_EQ(g.harvesters(), c.kind == EntityKind::Harvester ? Ids{id} : Ids{});
 
     EXPECT_EQ(entity_as<BuilderBot>(g, builder).unit.action_cooldown, 3);
     EXPECT_EQ(event_texts(current_events(g)),
@@ -147,7 +147,7 @@ TEST_F(Build, HarvesterTakesItsOreFromTheGround) {
   EXPECT_EQ(entity_as<Harvester>(game, axionite).ore, ResourceType::RawAxionite);
   EXPECT_EQ(entity_as<Harvester>(game, axionite).common.hp, 30);
   EXPECT_EQ(entity_as<Harvester>(game, axionite).cooldown, 0);
-  EXPECT_EQ(game.harvesters, (Ids{titanium, axionite}));
+  EXPECT_EQ(game.harvesters(), (Ids{titanium, axionite}));
 }
 
 // ---- Charges and cost scale ----
@@ -233,7 +233,7 @@ TEST_F(Build, TurretsNeedFewerThanFiftyUnits) {
   ASSERT_EQ(game.unit_count(Team::A), 49);
   const auto fiftieth = build_sentinel(game, builder, 6, 5, Direction::East);
   EXPECT_EQ(game.unit_count(Team::A), 50);
-  EXPECT_EQ(game.unit_order.back(), fiftieth);
+  EXPECT_EQ(game.unit_order().back(), fiftieth);
 
   for (const BuildCall& turret :
        {kBuilds[8].call, kBuilds[9].call, kBuilds[10].call, kBuilds[11].call}) {
@@ -274,7 +274,7 @@ TEST_F(Build, FaultsOfTheLastStepsLeaveNoTileBehind) {
     EXPECT_EQ(fault_text(c.call), c.text);
     EXPECT_EQ(game.tile_at(4, 5).building, std::nullopt) << c.text;
     EXPECT_EQ(a().cost_scale, 1000) << c.text;
-    EXPECT_EQ(game.entities.size(), 4u) << c.text;
+    EXPECT_EQ(game.entities().size(), 4u) << c.text;
   }
 }
 

@@ -15,6 +15,8 @@
 #include "game/distribute/feeding.h"
 #include "game/end_of_round.h"
 #include "game/fault.h"
+#include "game/invariants.h"
+#include "support/fault_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix {
@@ -41,8 +43,8 @@ class ModelDistribution {
       }
     }
     while (!heap_.empty()) transfer(pushed_[heap_.pop().source]);
-    for (auto& [id, entity] : game_.entities) {
-      if (Core* core = std::get_if<Core>(&entity)) credit(*core);
+    for (const auto& [id, entity] : game_.entities()) {
+      if (Core* core = std::get_if<Core>(game_.get_entity(id))) credit(*core);
     }
     for (const ResourceMove& move : moves_) game_.last_moved[Edge{move.source, move.sink}] = game_.round;
     if (!moves_.empty()) game_.recorder.append(event::ResourceMoves{moves_});
@@ -192,8 +194,8 @@ Game random_network(std::uint64_t seed) {
 // Turrets fire off their ammunition between rounds, as play would, so that
 // they keep loading.
 void empty_turrets(Game& game) {
-  for (auto& [id, entity] : game.entities) {
-    if (TurretAmmo* ammo = turret_ammo(entity)) *ammo = {};
+  for (const auto& [id, entity] : game.entities()) {
+    if (TurretAmmo* ammo = turret_ammo(*game.get_entity(id))) *ammo = {};
   }
 }
 
@@ -209,9 +211,11 @@ TEST(ModelComparison, EveryMoveAndEveryDrawMatchAStepByStepModel) {
       ModelDistribution(model).run();
       const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
       ASSERT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.resources, model.resources) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(engine.all_team_resources(), model.all_team_resources()) << "seed " << seed << ", round " << round;
       ASSERT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
       ASSERT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(fault_text([&] { check_invariants(engine); }), "no fault")
+          << "seed " << seed << ", round " << round;
       moves += engine_moves.size();
       std::set<Pos> sent;
       for (const ResourceMove& move : engine_moves) {

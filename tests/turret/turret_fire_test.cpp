@@ -19,6 +19,7 @@ using testing::event_text;
 using testing::fault_text;
 using testing::open_rows;
 using testing::place;
+using testing::take_out;
 
 using Log = std::vector<std::string>;
 
@@ -93,7 +94,7 @@ TEST_F(TurretFire, SpendingTakesAmmunitionAndClearsItsTypeAtZero) {
     EXPECT_EQ(gunner.ammo.ammo_type, c.type_after);
     EXPECT_EQ(gunner.unit.action_cooldown, 2 + c.cooldown);
     EXPECT_EQ(log_of(game).back(), action(id, 2 + c.cooldown));
-    game.entities.erase(id);
+    take_out(game, id);
   }
 }
 
