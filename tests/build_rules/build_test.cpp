@@ -250,10 +250,20 @@ TEST_F(Build, UnknownBuilderFaultsBeforeAnyCharge) {
 }
 
 TEST_F(Build, OffTheMapFaultsWithThePosition) {
-  EXPECT_EQ(fault_text([&] { build_road(game, builder, 12, 5); }),
-            "position out of bounds: Pos { x: 12, y: 5 }");
+  // One past the last column of the 12-wide map: nothing is charged first.
+  expect_clean_fault(game, "position out of bounds: Pos { x: 12, y: 5 }",
+                     [&] { build_road(game, builder, 12, 5); });
   EXPECT_EQ(fault_text([&] { build_harvester(game, builder, -1, 5); }),
             "position out of bounds: Pos { x: -1, y: 5 }");
+}
+
+TEST_F(Build, EveryBuildFaultsOnATileThatHoldsAnotherBuilding) {
+  const auto barrier = place(game, Team::B, {4, 5}, Barrier{});
+  for (const BuildCase& c : kBuilds) {
+    if (c.kind == EntityKind::Harvester) continue;  // no ore under the barrier
+    expect_clean_fault(game, "tile Pos { x: 4, y: 5 } already holds building " + n(barrier),
+                       [&] { c.call(game, builder, 4, 5); });
+  }
 }
 
 TEST_F(Build, FaultsOfTheLastStepsLeaveNoTileBehind) {
@@ -273,6 +283,7 @@ TEST_F(Build, FaultsOfTheLastStepsLeaveNoTileBehind) {
   for (const auto& c : cases) {
     EXPECT_EQ(fault_text(c.call), c.text);
     EXPECT_EQ(game.tile_at(4, 5).building, std::nullopt) << c.text;
+    EXPECT_EQ(a().titanium, 500) << c.text;  // checked before the charge
     EXPECT_EQ(a().cost_scale, 1000) << c.text;
     EXPECT_EQ(game.entities().size(), 4u) << c.text;
   }

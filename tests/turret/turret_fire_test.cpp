@@ -9,6 +9,7 @@
 #include "support/event_text.h"
 #include "support/fault_text.h"
 #include "support/game_fixture.h"
+#include "support/state_digest.h"
 
 namespace orlix {
 namespace {
@@ -199,14 +200,36 @@ TEST_F(TurretFire, SentinelWithoutRefinedAmmunitionOnlyDamages) {
   EXPECT_EQ(entity_as<Core>(game, kCore).unit.action_cooldown, 0);
 }
 
+TEST_F(TurretFire, ShotsShortOfAmmunitionFaultBeforeAnyDamage) {
+  const std::uint32_t target = place(game, Team::B, {6, 5}, BuilderBot{});
+  place(game, Team::B, {6, 5}, Road{});
+  const struct {
+    std::uint32_t turret;
+    std::function<void(std::uint32_t)> fire;
+  } cases[] = {
+      {place(game, Team::A, {5, 5}, loaded<Gunner>(Direction::East, 1, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_gunner(game, id, 6, 5, false); }},
+      {place(game, Team::A, {5, 4}, loaded<Sentinel>(Direction::South, 9, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_sentinel(game, id, 6, 5, false); }},
+      {place(game, Team::A, {4, 5}, loaded<Breach>(Direction::East, 4, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_breach(game, id, 6, 5); }},
+  };
+  for (const auto& c : cases) {
+    testing::expect_clean_fault(game, "turret " + id_text(c.turret) + " does not have enough ammo",
+                                [&] { c.fire(c.turret); });
+  }
+  EXPECT_EQ(hp_of(game, target), 40);
+}
+
 TEST_F(TurretFire, SentinelFaults) {
   const std::uint32_t sentinel = place(
       game, Team::A, {4, 14}, loaded<Sentinel>(Direction::East, 10, ResourceType::RefinedAxionite));
   place(game, Team::B, {6, 14}, BuilderBot{});
   game.tile_at(6, 14).building = 999;  // a dangling id under the bot
   EXPECT_EQ(fault_text([&] { fire_sentinel(game, 998, 6, 14, true); }), "unknown turret");
-  EXPECT_EQ(fault_text([&] { fire_sentinel(game, sentinel, 6, 14, true); }),
-            "tile entity id missing from entities: 999");
+  // Found before the bot takes its damage.
+  testing::expect_clean_fault(game, "tile entity id missing from entities: 999",
+                              [&] { fire_sentinel(game, sentinel, 6, 14, true); });
 }
 
 // ---- Breach ----

@@ -94,6 +94,15 @@ void fire_gunner(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty,
 void fire_sentinel(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty, bool refined) {
   const Pos sentinel = turret_position(game, id);
   check_turret_shot(game, id, kSentinelShot.ammo);  // before the first change
+  if (refined && game.game_map.in_bounds(tx, ty)) {
+    // What the stun will look up must exist before the damage is dealt.
+    const Occupants before = occupants_of(game.tile_at(tx, ty));
+    for (const auto& slot : {before.building, before.builder_bot}) {
+      if (slot && game.get_entity(*slot) == nullptr) {
+        fault("tile entity id missing from entities: {}", *slot);
+      }
+    }
+  }
   game.recorder.append(event::TurretShot{sentinel, {tx, ty}});
   if (game.game_map.in_bounds(tx, ty)) {
     hit_tile(game, occupants_of(game.tile_at(tx, ty)), kSentinelDamage);
