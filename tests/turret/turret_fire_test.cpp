@@ -38,16 +38,7 @@ std::string removed(std::uint32_t id) { return "Remove " + id_text(id); }
 std::string pos_text(Pos pos) { return std::to_string(pos.x) + "," + std::to_string(pos.y); }
 std::string shot(Pos from, Pos to) { return "TurretShot " + pos_text(from) + " " + pos_text(to); }
 
-// The shared event texts, with the turret's shot added.
-Log log_of(const Game& game) {
-  Log texts;
-  for (const RecorderEvent& recorded : current_events(game)) {
-    const auto* turret_shot = std::get_if<event::TurretShot>(&recorded);
-    texts.push_back(turret_shot ? shot(turret_shot->turret_pos, turret_shot->target)
-                                : event_text(recorded));
-  }
-  return texts;
-}
+Log log_of(const Game& game) { return testing::event_texts(current_events(game)); }
 
 std::int32_t hp_of(Game& game, std::uint32_t id) {
   return entity_common(*game.get_entity(id)).hp;
