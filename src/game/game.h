@@ -13,6 +13,7 @@
 #include "game/rng.h"
 #include "game/rule_failure.h"
 #include "game/team_resources.h"
+#include "game_map/environment_row.h"
 #include "game_map/game_map.h"
 #include "game_map/values.h"
 #include "replay/recorder/recorder.h"

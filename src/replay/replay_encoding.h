@@ -15,7 +15,7 @@
 #include "game/entity.h"
 #include "replay/map_encoding.h"
 #include "replay/recorder/recorder.h"
-#include "replay/wire_writer.h"
+#include "wire/wire_writer.h"
 
 namespace orlix {
 
@@ -229,15 +229,27 @@ struct ReplayOutcome {
   std::optional<std::string> win_condition;
 };
 
+// The Replay message is field 1 (the map), then field 3 once per turn, then
+// these result fields.
+inline constexpr std::uint32_t kReplayMapField = 1;
+inline constexpr std::uint32_t kReplayTurnField = 3;
+inline constexpr std::uint32_t kTurnEventField = 1;
+
 template <typename Out>
-void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
-  out.message(1, [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
-  for (const auto& turn : recorder.turns()) {
-    out.message(3, [&](auto& message) { encode_turn(message, turn); });
-  }
+void encode_outcome(Out& out, const ReplayOutcome& outcome) {
   if (outcome.winner == 0 || outcome.winner == 1) out.present_int32(4, outcome.winner);
   if (outcome.resign_message) out.present_string(5, *outcome.resign_message);
   if (outcome.win_condition) out.present_string(6, *outcome.win_condition);
+}
+
+template <typename Out>
+void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
+  out.message(kReplayMapField,
+              [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
+  for (const auto& turn : recorder.turns()) {
+    out.message(kReplayTurnField, [&](auto& message) { encode_turn(message, turn); });
+  }
+  encode_outcome(out, outcome);
 }
 
 }  // namespace orlix

@@ -3,7 +3,7 @@
 // decoded, checked or written. The text is what the host sees after
 // "failed to load map {}: " or "failed to write replay {}: ".
 
-#include <optional>
+#include <expected>
 #include <string>
 
 namespace orlix {
@@ -14,6 +14,10 @@ struct FileError {
   friend bool operator==(const FileError&, const FileError&) = default;
 };
 
+// How the map reader and the replay writer return a value or their error.
+template <typename T>
+using FileResult = std::expected<T, FileError>;
+
 // An error of the operating system, in the form the host expects:
 // "No such file or directory (os error 2)".
 FileError os_error(int code);
@@ -21,6 +25,6 @@ FileError os_error(int code);
 // A path with a NUL byte inside cannot be handed to the operating system
 // without being cut short at that byte, which would name another file; such a
 // path is refused instead.
-std::optional<FileError> check_path(const std::string& path);
+FileResult<void> check_path(const std::string& path);
 
 }  // namespace orlix
