@@ -36,6 +36,12 @@ constexpr std::int32_t replay_resource(const std::optional<ResourceStack>& stack
 // Ids are unsigned in the engine and int32 on the wire.
 constexpr std::int32_t replay_id(std::uint32_t id) { return static_cast<std::int32_t>(id); }
 
+// The Replay message is field 1 (the map), then field 3 once per turn, then
+// its result fields; a turn is field 1 once per event.
+inline constexpr std::uint32_t kReplayMapField = 1;
+inline constexpr std::uint32_t kReplayTurnField = 3;
+inline constexpr std::uint32_t kTurnEventField = 1;
+
 // The ReplayEvent member of each recorder kind: the last two cross over.
 inline constexpr std::array<std::uint32_t, std::variant_size_v<RecorderEvent>> kEventMember{
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
@@ -204,18 +210,22 @@ void encode_payload(Out& out, const event::TurretShot& shot) {
   encode_pos_field(out, 2, shot.target);
 }
 
+// The fields of the event's member message.
+template <typename Out>
+void encode_event_payload(Out& out, const RecorderEvent& event) {
+  std::visit([&](const auto& payload) { encode_payload(out, payload); }, event);
+}
+
 // ReplayEvent: the one member of the event's kind.
 template <typename Out>
 void encode_event(Out& out, const RecorderEvent& event) {
-  out.message(kEventMember[event.index()], [&](auto& member) {
-    std::visit([&](const auto& payload) { encode_payload(member, payload); }, event);
-  });
+  out.message(kEventMember[event.index()], [&](auto& member) { encode_event_payload(member, event); });
 }
 
 template <typename Out>
 void encode_turn(Out& out, const std::vector<RecorderEvent>& events) {
   for (const RecorderEvent& event : events) {
-    out.message(1, [&](auto& message) { encode_event(message, event); });
+    out.message(kTurnEventField, [&](auto& message) { encode_event(message, event); });
   }
 }
 
@@ -228,12 +238,6 @@ struct ReplayOutcome {
   std::optional<std::string> resign_message;
   std::optional<std::string> win_condition;
 };
-
-// The Replay message is field 1 (the map), then field 3 once per turn, then
-// these result fields.
-inline constexpr std::uint32_t kReplayMapField = 1;
-inline constexpr std::uint32_t kReplayTurnField = 3;
-inline constexpr std::uint32_t kTurnEventField = 1;
 
 template <typename Out>
 void encode_outcome(Out& out, const ReplayOutcome& outcome) {

@@ -94,9 +94,25 @@ FileResult<void> encode_replay_pieces(const ReplayRecorder& recorder, const Repl
       !done) {
     return done;
   }
+  // Each event's payload is measured once per turn into a reused list; the
+  // event's own size follows from it, so neither level is measured again.
+  std::vector<std::size_t> payload_sizes;
   for (std::size_t i = 0; i < turns.size(); ++i) {
-    auto done = put_message(buffer, kReplayTurnField, layout.turns[i],
-                            [&](auto& turn) { encode_turn(turn, turns[i]); });
+    payload_sizes.clear();
+    for (const RecorderEvent& event : turns[i]) {
+      payload_sizes.push_back(WireSizer::size_of([&](auto& payload) { encode_event_payload(payload, event); }));
+    }
+    auto done = put_message(buffer, kReplayTurnField, layout.turns[i], [&](auto& turn) {
+      for (std::size_t j = 0; j < turns[i].size(); ++j) {
+        const RecorderEvent& event = turns[i][j];
+        const std::uint32_t member = kEventMember[event.index()];
+        const std::size_t payload = payload_sizes[j];
+        turn.sized_message(kTurnEventField, WireSizer::delimited_head_size(member, payload) + payload,
+                           [&](auto& message) {
+                             message.sized_message(member, payload, [&](auto& out) { encode_event_payload(out, event); });
+                           });
+      }
+    });
     if (!done) return done;
   }
   auto room = buffer.room(layout.total - buffer.total());
