@@ -236,5 +236,57 @@ TEST(ModelComparison, EveryMoveAndEveryDrawMatchAStepByStepModel) {
   EXPECT_GT(refills, 100u) << "the refill path was hardly taken";
 }
 
+// Between rounds, as bots would: one building that is not a core is destroyed
+// and another kind put on its tile, so that edges of the old network meet new
+// buildings on the same tiles (their last_moved records survive them).
+void rebuild_one(Game& game, std::mt19937& draw) {
+  std::vector<Pos> buildings;
+  for (const Tile& tile : game.game_map.tiles()) {
+    const Entity* entity = tile.building ? game.get_entity(*tile.building) : nullptr;
+    if (entity != nullptr && entity_kind(*entity) != EntityKind::Core) buildings.push_back(tile.pos());
+  }
+  if (buildings.empty()) return;
+  const Pos pos = buildings[draw() % buildings.size()];
+  testing::take_out(game, *game.tile_at(pos.x, pos.y).building);  // free, like place
+  const Direction d = kAll[draw() % 4];
+  if (draw() % 2 == 0) {
+    place(game, Team::A, pos, Splitter{.direction = d});
+  } else {
+    place(game, Team::B, pos, Conveyor{.direction = d});
+  }
+}
+
+TEST(ModelComparison, BuildingsReplacedBetweenRoundsKeepEngineAndModelTogether) {
+  std::size_t moves = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Game engine = random_network(seed);
+    Game model = random_network(seed);
+    std::mt19937 engine_draw(static_cast<std::uint32_t>(seed * 7919));
+    std::mt19937 model_draw(static_cast<std::uint32_t>(seed * 7919));
+    for (int round = 0; round < 30; ++round) {
+      const std::size_t turn = engine.recorder.turns().size() - 1;
+      distribute_resources(engine);
+      ModelDistribution(model).run();
+      const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
+      ASSERT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
+      ASSERT_EQ(fault_text([&] { check_invariants(engine); }), "no fault")
+          << "seed " << seed << ", round " << round;
+      moves += engine_moves.size();
+      rebuild_one(engine, engine_draw);
+      rebuild_one(model, model_draw);
+      for (Game* game : {&engine, &model}) {
+        if (round % 3 == 2) empty_turrets(*game);
+        end_round_cooldowns(*game);
+        ++game->round;
+        game->recorder.new_turn();
+      }
+    }
+    EXPECT_EQ(engine.rng.next_u64(), model.rng.next_u64()) << "seed " << seed;
+  }
+  EXPECT_GT(moves, 0u);
+}
+
 }  // namespace
 }  // namespace orlix
