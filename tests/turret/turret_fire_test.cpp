@@ -384,3 +384,83 @@ TEST_F(TurretFire, RotationFaultsInOrderAndChangeNothing) {
 
 }  // namespace
 }  // namespace orlix
+
+namespace orlix {
+namespace {
+
+using testing::current_events;
+using testing::event_texts;
+using testing::open_rows;
+using testing::place;
+
+using Texts = std::vector<std::string>;
+
+std::string n(std::uint32_t id) { return std::to_string(id); }
+
+// ---- Shots aimed off the grid ----
+
+TEST(TurretShotsOffTheGrid, ABreachSplashesTheNeighboursThatLieOnTheGrid) {
+  Game game = testing::game_with_turn(open_rows(20, 20), {});
+  const auto breach = place(game, Team::A, {3, 5}, Breach{.ammo = {5, ResourceType::Titanium}, .direction = Direction::West});
+  const auto north_east = place(game, Team::B, {0, 4}, Barrier{});
+  const auto east = place(game, Team::B, {0, 5}, BuilderBot{});
+  const auto south_east = place(game, Team::A, {0, 6}, Road{});
+  fire_breach(game, breach, -1, 5);
+  EXPECT_EQ(event_texts(current_events(game)),
+            (Texts{"TurretShot 3,5 -1,5", "HpChange " + n(north_east) + " -20", "HpChange " + n(east) + " -20",
+                   "HpChange " + n(south_east) + " -20", "Remove " + n(south_east),
+                   "ActionCooldown " + n(breach) + " 1"}));
+}
+
+TEST(TurretShotsOffTheGrid, ASentinelOnlyRecordsItsShotAndSpendsIt) {
+  Game game = testing::game_with_turn(open_rows(20, 20), {});
+  const auto sentinel =
+      place(game, Team::A, {0, 5}, Sentinel{.ammo = {10, ResourceType::RefinedAxionite}, .direction = Direction::West});
+  place(game, Team::B, {0, 4}, BuilderBot{});
+  fire_sentinel(game, sentinel, -1, 5, true);
+  EXPECT_EQ(event_texts(current_events(game)),
+            (Texts{"TurretShot 0,5 -1,5", "ActionCooldown " + n(sentinel) + " 3"}));
+  EXPECT_EQ(std::get<Sentinel>(*game.get_entity(sentinel)).ammo.ammo_amount, 0);
+}
+
+// ---- A tile shared by two overlapping cores ----
+
+// Core 1 (A) centred on (2, 2) and core 2 (B) on (4, 2) share the column
+// x = 3, whose tiles the later core holds.
+class SharedCoreTile : public ::testing::Test {
+ protected:
+  Game game = testing::game_with_turn(open_rows(12, 12), {{2, 2, Team::A}, {4, 2, Team::B}});
+  std::int32_t hp(std::uint32_t id) const { return entity_common(*game.get_entity(id)).hp; }
+};
+
+TEST_F(SharedCoreTile, AGunnerHitsOnlyTheCoreThatHoldsTheTile) {
+  const auto gunner = place(game, Team::A, {3, 6}, Gunner{.ammo = {2, ResourceType::Titanium}, .direction = Direction::North});
+  fire_gunner(game, gunner, 3, 3, false);
+  EXPECT_EQ(hp(1), 500);
+  EXPECT_EQ(hp(2), 490);
+}
+
+TEST_F(SharedCoreTile, ABreachHitsTheHolderOnceAndTheOtherCoreThroughEachOfItsTiles) {
+  const auto breach = place(game, Team::A, {3, 7}, Breach{.ammo = {5, ResourceType::Titanium}, .direction = Direction::North});
+  fire_breach(game, breach, 3, 2);
+  // Core 2 holds the target tile and its tiles north, south and east of it;
+  // core 1's tiles to the west (2, 1), (2, 2), (2, 3) are its own.
+  EXPECT_EQ(hp(2), 460);
+  EXPECT_EQ(hp(1), 440);
+}
+
+TEST_F(SharedCoreTile, DestroyingTheHolderHandsTheSharedTilesToTheOtherCore) {
+  const auto sentinel =
+      place(game, Team::A, {3, 8}, Sentinel{.ammo = {10, ResourceType::Titanium}, .direction = Direction::North});
+  std::get<Core>(*game.get_entity(2)).common.hp = 18;
+  fire_sentinel(game, sentinel, 3, 2, false);
+  EXPECT_EQ(game.get_entity(2), nullptr);
+  for (std::int32_t y = 1; y <= 3; ++y) {
+    EXPECT_EQ(game.tile_at(3, y).building, 1u) << y;
+    EXPECT_EQ(game.tile_at(5, y).building, std::nullopt) << y;
+  }
+  EXPECT_EQ(hp(1), 500);
+}
+
+}  // namespace
+}  // namespace orlix
