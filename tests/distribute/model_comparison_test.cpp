@@ -199,6 +199,32 @@ void empty_turrets(Game& game) {
   }
 }
 
+// Runs one distribution on both games and expects the same moves, stocks,
+// ids and edge records, with the engine's indexes intact; returns the moves.
+std::vector<ResourceMove> distribute_both(Game& engine, Game& model, std::uint64_t seed, int round) {
+  const std::size_t turn = engine.recorder.turns().size() - 1;
+  distribute_resources(engine);
+  ModelDistribution(model).run();
+  const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
+  EXPECT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.all_team_resources(), model.all_team_resources()) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(fault_text([&] { check_invariants(engine); }), "no fault") << "seed " << seed << ", round " << round;
+  return engine_moves;
+}
+
+// The rest of the round on both games; every third round the turrets fire off
+// their ammunition, as play would, so that they keep loading.
+void finish_round(std::initializer_list<Game*> games, int round) {
+  for (Game* game : games) {
+    if (round % 3 == 2) empty_turrets(*game);
+    end_round_cooldowns(*game);
+    ++game->round;
+    game->recorder.new_turn();
+  }
+}
+
 TEST(ModelComparison, EveryMoveAndEveryDrawMatchAStepByStepModel) {
   std::size_t refills = 0;  // moves into a building that sent earlier in the same round
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -206,28 +232,15 @@ TEST(ModelComparison, EveryMoveAndEveryDrawMatchAStepByStepModel) {
     Game model = random_network(seed);
     std::size_t moves = 0;
     for (int round = 0; round < 30; ++round) {
-      const std::size_t turn = engine.recorder.turns().size() - 1;
-      distribute_resources(engine);
-      ModelDistribution(model).run();
-      const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
-      ASSERT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.all_team_resources(), model.all_team_resources()) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(fault_text([&] { check_invariants(engine); }), "no fault")
-          << "seed " << seed << ", round " << round;
+      const std::vector<ResourceMove> engine_moves = distribute_both(engine, model, seed, round);
+      if (::testing::Test::HasFailure()) return;
       moves += engine_moves.size();
       std::set<Pos> sent;
       for (const ResourceMove& move : engine_moves) {
         refills += sent.contains(move.sink);
         sent.insert(move.source);
       }
-      for (Game* game : {&engine, &model}) {
-        if (round % 3 == 2) empty_turrets(*game);
-        end_round_cooldowns(*game);
-        ++game->round;
-        game->recorder.new_turn();
-      }
+      finish_round({&engine, &model}, round);
     }
     // Both drew the same number of words.
     EXPECT_EQ(engine.rng.next_u64(), model.rng.next_u64()) << "seed " << seed;
@@ -264,24 +277,11 @@ TEST(ModelComparison, BuildingsReplacedBetweenRoundsKeepEngineAndModelTogether) 
     std::mt19937 engine_draw(static_cast<std::uint32_t>(seed * 7919));
     std::mt19937 model_draw(static_cast<std::uint32_t>(seed * 7919));
     for (int round = 0; round < 30; ++round) {
-      const std::size_t turn = engine.recorder.turns().size() - 1;
-      distribute_resources(engine);
-      ModelDistribution(model).run();
-      const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
-      ASSERT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(fault_text([&] { check_invariants(engine); }), "no fault")
-          << "seed " << seed << ", round " << round;
-      moves += engine_moves.size();
+      moves += distribute_both(engine, model, seed, round).size();
+      if (::testing::Test::HasFailure()) return;
       rebuild_one(engine, engine_draw);
       rebuild_one(model, model_draw);
-      for (Game* game : {&engine, &model}) {
-        if (round % 3 == 2) empty_turrets(*game);
-        end_round_cooldowns(*game);
-        ++game->round;
-        game->recorder.new_turn();
-      }
+      finish_round({&engine, &model}, round);
     }
     EXPECT_EQ(engine.rng.next_u64(), model.rng.next_u64()) << "seed " << seed;
   }

@@ -136,6 +136,7 @@ std::string sparse_file(const std::filesystem::path& folder, off_t size) {
   return made ? path : "";
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Runs in a child process with its address space capped at 1 GiB: the reader
 // must run out of memory part way and say so, not throw std::bad_alloc.
 [[noreturn]] void load_with_capped_memory(const std::string& path) {
@@ -145,6 +146,7 @@ std::string sparse_file(const std::filesystem::path& folder, off_t size) {
   std::fprintf(stderr, "%s\n", map ? "loaded" : map.error().text.c_str());
   std::_Exit(map ? 1 : 0);
 }
+#endif
 
 TEST_F(MapFile, AHugeSparseFileRunsOutOfMemoryAsAnError) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -382,17 +382,7 @@ TEST_F(TurretFire, RotationFaultsInOrderAndChangeNothing) {
   EXPECT_EQ(game.team_resources(Team::A).titanium, 0);
 }
 
-}  // namespace
-}  // namespace orlix
-
-namespace orlix {
-namespace {
-
-using testing::current_events;
 using testing::event_texts;
-using testing::open_rows;
-using testing::place;
-
 using Texts = std::vector<std::string>;
 
 std::string n(std::uint32_t id) { return std::to_string(id); }
