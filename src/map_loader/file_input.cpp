@@ -29,9 +29,9 @@ constexpr std::size_t kFirstBlock = 64 * 1024;
 }  // namespace
 
 FileResult<FileBytes> read_whole_file(const std::string& path) {
-  if (auto checked = check_path(path); !checked) return std::unexpected(std::move(checked.error()));
+  if (auto checked = check_path(path); !checked) return file_failure(std::move(checked.error()));
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd() < 0) return std::unexpected(os_error(errno));
+  if (file.fd() < 0) return file_failure(os_error(errno));
 
   // The size that fstat reports is not trusted: a sparse or growing file can
   // claim far more than it holds, or than memory can take. The block grows
@@ -42,9 +42,9 @@ FileResult<FileBytes> read_whole_file(const std::string& path) {
   for (;;) {
     if (out.size_ == capacity) {
       const std::size_t grown = capacity == 0 ? kFirstBlock : capacity * 2;
-      if (grown < capacity) return std::unexpected(os_error(ENOMEM));
+      if (grown < capacity) return file_failure(os_error(ENOMEM));
       void* block = std::realloc(out.data_.get(), grown);
-      if (block == nullptr) return std::unexpected(os_error(ENOMEM));
+      if (block == nullptr) return file_failure(os_error(ENOMEM));
       out.data_.release();
       out.data_.reset(static_cast<std::uint8_t*>(block));
       capacity = grown;
@@ -52,7 +52,7 @@ FileResult<FileBytes> read_whole_file(const std::string& path) {
     const ssize_t got = ::read(file.fd(), out.data_.get() + out.size_, capacity - out.size_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(os_error(errno));
+      return file_failure(os_error(errno));
     }
     if (got == 0) break;
     out.size_ += static_cast<std::size_t>(got);

@@ -13,7 +13,7 @@ FileResult<void> convert_rows(const std::vector<TileRowMessage>& rows,
     out.reserve(row.tiles.size());
     for (std::int32_t value : row.tiles) {
       if (value < 0 || value > 3) {
-        return std::unexpected(FileError{"unknown environment value: " + std::to_string(value)});
+        return file_failure(FileError{"unknown environment value: " + std::to_string(value)});
       }
       out.push_back(static_cast<Environment>(value));
     }
@@ -25,9 +25,9 @@ FileResult<void> convert_cores(const std::vector<CorePositionMessage>& cores,
                                std::vector<MapCore>& out) {
   out.reserve(cores.size());
   for (const CorePositionMessage& core : cores) {
-    if (!core.position) return std::unexpected(FileError{"core missing position"});
+    if (!core.position) return file_failure(FileError{"core missing position"});
     if (core.team != 0 && core.team != 1) {
-      return std::unexpected(FileError{"unknown team value: " + std::to_string(core.team)});
+      return file_failure(FileError{"unknown team value: " + std::to_string(core.team)});
     }
     out.push_back(MapCore{core.position->x, core.position->y, static_cast<Team>(core.team)});
   }
@@ -45,12 +45,12 @@ bool has_core_of(const std::vector<MapCore>& cores, Team team) {
 
 FileResult<LoadedMap> convert_map(const MapMessage& message) {
   LoadedMap map;
-  if (auto rows = convert_rows(message.rows, map.tiles); !rows) return std::unexpected(rows.error());
+  if (auto rows = convert_rows(message.rows, map.tiles); !rows) return file_failure(rows.error());
   if (auto cores = convert_cores(message.cores, map.cores); !cores) {
-    return std::unexpected(cores.error());
+    return file_failure(cores.error());
   }
   if (!has_core_of(map.cores, Team::A) || !has_core_of(map.cores, Team::B)) {
-    return std::unexpected(FileError{"map must have a core for each team"});
+    return file_failure(FileError{"map must have a core for each team"});
   }
   return map;
 }

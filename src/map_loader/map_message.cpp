@@ -86,7 +86,7 @@ FileResult<MapMessage> decode_map_message(std::span<const std::uint8_t> bytes) {
         return read_map_field(in, map, field, type, depth);
       });
   if (ok) return map;
-  return std::unexpected(FileError{in.error().text()});
+  return file_failure(FileError{in.error().text()});
 }
 
 }  // namespace orlix

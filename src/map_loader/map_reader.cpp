@@ -10,7 +10,7 @@ namespace orlix {
 
 FileResult<LoadedMap> map_from_bytes(std::span<const std::uint8_t> bytes) {
   const auto message = decode_map_message(bytes);
-  if (!message) return std::unexpected(message.error());
+  if (!message) return file_failure(message.error());
   return convert_map(*message);
 }
 
@@ -19,12 +19,12 @@ FileResult<LoadedMap> load_map(const std::string& path) noexcept {
   // read itself succeeded.
   try {
     const auto file = read_whole_file(path);
-    if (!file) return std::unexpected(file.error());
+    if (!file) return file_failure(file.error());
     return map_from_bytes(file->bytes());
   } catch (const std::bad_alloc&) {
-    return std::unexpected(os_error(ENOMEM));
+    return file_failure(os_error(ENOMEM));
   } catch (const std::length_error&) {
-    return std::unexpected(os_error(ENOMEM));
+    return file_failure(os_error(ENOMEM));
   }
 }
 

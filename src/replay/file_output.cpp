@@ -35,13 +35,13 @@ int create_folders(const std::filesystem::path& folder) {
 FileResult<void> create_parent_folders(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (parent.empty()) return {};
-  if (const int error = create_folders(parent)) return std::unexpected(os_error(error));
+  if (const int error = create_folders(parent)) return file_failure(os_error(error));
   return {};
 }
 
 FileResult<OutputFile> OutputFile::create(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(os_error(errno));
+  if (fd < 0) return file_failure(os_error(errno));
   return OutputFile(fd);
 }
 
@@ -55,7 +55,7 @@ FileResult<void> OutputFile::write(std::span<const std::uint8_t> bytes) {
     const ssize_t put = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(os_error(errno));
+      return file_failure(os_error(errno));
     }
     written += static_cast<std::size_t>(put);
   }
@@ -65,7 +65,7 @@ FileResult<void> OutputFile::write(std::span<const std::uint8_t> bytes) {
 FileResult<void> OutputFile::close() {
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) return std::unexpected(os_error(errno));
+  if (::close(fd) != 0) return file_failure(os_error(errno));
   return {};
 }
 

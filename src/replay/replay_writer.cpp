@@ -26,7 +26,7 @@ class PieceBuffer {
   // is full.
   FileResult<std::uint8_t*> room(std::size_t size) {
     if (used_ > 0 && used_ + size > kPieceBytes) {
-      if (auto sent = flush(); !sent) return std::unexpected(std::move(sent.error()));
+      if (auto sent = flush(); !sent) return file_failure(std::move(sent.error()));
     }
     if (used_ + size > bytes_.size()) bytes_.resize(used_ + size);
     return bytes_.data() + used_;
@@ -51,7 +51,7 @@ class PieceBuffer {
 template <typename Body>
 FileResult<void> put_message(PieceBuffer& buffer, std::uint32_t field, std::size_t size, Body&& body) {
   auto room = buffer.room(WireSizer::delimited_head_size(field, size) + size);
-  if (!room) return std::unexpected(std::move(room.error()));
+  if (!room) return file_failure(std::move(room.error()));
   WireWriter writer(*room);
   writer.sized_message(field, size, body);
   buffer.wrote(writer);
@@ -79,7 +79,7 @@ FileResult<void> check_capacity(std::uint64_t required, std::uint64_t used) {
   constexpr auto kLargest = static_cast<std::uint64_t>(PTRDIFF_MAX);
   const std::uint64_t remaining = used >= kLargest ? 0 : kLargest - used;
   if (required <= remaining) return {};
-  return std::unexpected(
+  return file_failure(
       FileError{"failed to encode Protobuf message; insufficient buffer capacity (required: " +
                 std::to_string(required) + ", remaining: " + std::to_string(remaining) + ")"});
 }
@@ -116,7 +116,7 @@ FileResult<void> encode_replay_pieces(const ReplayRecorder& recorder, const Repl
     if (!done) return done;
   }
   auto room = buffer.room(layout.total - buffer.total());
-  if (!room) return std::unexpected(std::move(room.error()));
+  if (!room) return file_failure(std::move(room.error()));
   WireWriter writer(*room);
   encode_outcome(writer, outcome);
   buffer.wrote(writer);
@@ -128,14 +128,14 @@ FileResult<void> encode_replay_pieces(const ReplayRecorder& recorder, const Repl
 
 FileResult<std::string> encode_replay(const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
   const ReplayLayout layout = measure_replay(recorder, outcome);
-  if (auto fits = check_capacity(layout.total, 0); !fits) return std::unexpected(std::move(fits.error()));
+  if (auto fits = check_capacity(layout.total, 0); !fits) return file_failure(std::move(fits.error()));
   std::string bytes;
   bytes.reserve(layout.total);
   auto done = encode_replay_pieces(recorder, outcome, layout, [&](std::span<const std::uint8_t> piece) {
     bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
     return FileResult<void>{};
   });
-  if (!done) return std::unexpected(std::move(done.error()));
+  if (!done) return file_failure(std::move(done.error()));
   return bytes;
 }
 
@@ -147,7 +147,7 @@ FileResult<void> write_replay(const ReplayRecorder& recorder, const std::string&
   if (auto valid = check_path(path); !valid) return valid;
   if (auto folders = create_parent_folders(path); !folders) return folders;
   auto file = OutputFile::create(path);
-  if (!file) return std::unexpected(std::move(file.error()));
+  if (!file) return file_failure(std::move(file.error()));
   auto written = encode_replay_pieces(recorder, outcome, layout, [&](std::span<const std::uint8_t> piece) {
     return file->write(piece);
   });

@@ -10,7 +10,7 @@ FileError os_error(int code) {
 
 FileResult<void> check_path(const std::string& path) {
   if (path.find('\0') == std::string::npos) return {};
-  return std::unexpected(FileError{"path contains a NUL byte"});
+  return file_failure(FileError{"path contains a NUL byte"});
 }
 
 }  // namespace orlix

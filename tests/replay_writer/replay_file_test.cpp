@@ -40,7 +40,7 @@ class ReplayFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  std::expected<void, FileError> write(const std::string& path) {
+  FileResult<void> write(const std::string& path) {
     return write_replay(recorder_, path, {1, std::nullopt, "core_destroyed"});
   }
 

@@ -80,7 +80,7 @@ TEST(ReplayPieces, AFailingSinkStopsTheEncodingWithItsError) {
   int calls = 0;
   const auto done = encode_replay_pieces(recorder, outcome, measure_replay(recorder, outcome),
                                          [&](std::span<const std::uint8_t>) -> FileResult<void> {
-                                           if (++calls == 2) return std::unexpected(FileError{"disk full"});
+                                           if (++calls == 2) return file_failure(FileError{"disk full"});
                                            return {};
                                          });
   ASSERT_FALSE(done);
