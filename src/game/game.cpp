@@ -237,6 +237,11 @@ void Game::move_bot(std::uint32_t id, Pos to) {
   after_change();
 }
 
+void Game::reverse_unit_order() {
+  std::reverse(unit_order_.begin(), unit_order_.end());
+  after_change();
+}
+
 // ---- Construction ----
 
 namespace {

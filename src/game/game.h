@@ -107,6 +107,9 @@ class Game {
   // Moves builder bot `id` to `to`: both tiles' bot slots and its position.
   // Its own tile must name it and `to` must lie on the grid with no bot on it.
   void move_bot(std::uint32_t id, Pos to);
+  // Reverses the turn order in place (a match set-up switch); the same units
+  // stay in it.
+  void reverse_unit_order();
 
   // ---- Data ----
   GameMap game_map;  // tile references change only through the primitives

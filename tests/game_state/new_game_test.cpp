@@ -49,6 +49,14 @@ TEST(NewGame, OneCorePerTeamTakesIdsOneAndTwo) {
   }
 }
 
+TEST(NewGame, ReversingTheUnitOrderPutsTheLastMapCoreFirst) {
+  Game game = new_game(open_rows(12, 5), {{1, 1, Team::A}, {5, 2, Team::B}, {9, 3, Team::A}}, 1,
+                       false);
+  game.reverse_unit_order();  // the match set-up switch
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{3, 2, 1}));
+  EXPECT_EQ(game.tile_at(9, 3).building, 3u);
+}
+
 TEST(NewGame, ThreeCoresTakeIdsInMapOrderAndTheFirstNewIdIsFour) {
   Game game = new_game(open_rows(12, 5), {{1, 1, Team::B}, {5, 2, Team::A}, {9, 3, Team::A}}, 1,
                        false);
