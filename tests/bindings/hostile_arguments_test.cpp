@@ -9,6 +9,7 @@
 
 #include "action_snippets.h"
 #include "bindings/controller/method_table.h"
+#include "game/invariants.h"
 #include "scenes.h"
 
 namespace orlix::testing::py {
@@ -149,42 +150,9 @@ probe.write_borrow(bot_b)  # nothing is left borrowed
 result = (len(names), offenders[:10])
 )py";
 
-// Tiles and entities name each other, the unit order holds each unit once.
-void expect_consistent(const Game& game) {
-  std::set<std::uint32_t> ordered;
-  for (std::uint32_t id : game.unit_order) {
-    const Entity* unit = game.get_entity(id);
-    ASSERT_NE(unit, nullptr) << "unit order names missing " << id;
-    EXPECT_TRUE(is_unit(entity_kind(*unit)));
-    EXPECT_TRUE(ordered.insert(id).second) << "unit " << id << " twice in the order";
-  }
-  for (const auto& [id, entity] : game.entities) {
-    const EntityKind kind = entity_kind(entity);
-    const Pos pos = entity_common(entity).pos();
-    ASSERT_TRUE(game.game_map.in_bounds(pos)) << "entity " << id << " off the map";
-    if (is_unit(kind)) {
-      EXPECT_TRUE(ordered.contains(id)) << "unit " << id << " missing from the order";
-    }
-    if (kind == EntityKind::BuilderBot) {
-      EXPECT_EQ(game.tile_at(pos.x, pos.y).builder_bot, id);
-    } else {
-      EXPECT_EQ(game.tile_at(pos.x, pos.y).building, id);
-    }
-  }
-  for (const Tile& tile : game.game_map.tiles()) {
-    if (tile.builder_bot) {
-      const Entity* bot = game.get_entity(*tile.builder_bot);
-      ASSERT_NE(bot, nullptr) << "tile names missing bot " << *tile.builder_bot;
-      EXPECT_EQ(entity_common(*bot).pos(), tile.pos());
-    }
-    if (tile.building) {
-      const Entity* building = game.get_entity(*tile.building);
-      ASSERT_NE(building, nullptr) << "tile names missing building " << *tile.building;
-      EXPECT_LE(distance_sq(entity_common(*building).pos(), tile.pos()),
-                entity_kind(*building) == EntityKind::Core ? 2 : 0);
-    }
-  }
-}
+// Tiles, entities, the unit order and the harvester list still name each
+// other: check_invariants faults with the first broken one.
+void expect_consistent(const Game& game) { EXPECT_NO_THROW(check_invariants(game)); }
 
 std::size_t registered_methods() {
   std::size_t count = 0;

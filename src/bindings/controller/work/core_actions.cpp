@@ -164,7 +164,7 @@ RuleResult<ResignPlan> check_resign(const Game& game, OwnUnit unit, std::optiona
   // The lowest id rather than the first found: the entity table is a hash
   // map, and the replay must not depend on its order.
   std::optional<std::uint32_t> core;
-  for (const auto& [id, entity] : game.entities) {
+  for (const auto& [id, entity] : game.entities()) {
     if (entity_kind(entity) == EntityKind::Core && entity_common(entity).team == team && (!core || id < *core)) {
       core = id;
     }
