@@ -78,10 +78,7 @@ bool Game::entity_on_team(std::uint32_t id, Team team) const {
   return entity != nullptr && entity_common(*entity).team == team;
 }
 
-std::int32_t Game::unit_count(Team team) const {
-  return static_cast<std::int32_t>(std::count_if(
-      unit_order_.begin(), unit_order_.end(), [&](std::uint32_t id) { return entity_on_team(id, team); }));
-}
+std::int32_t Game::unit_count(Team team) const { return unit_counts_[team_index(team)]; }
 
 // ---- Ids ----
 
@@ -158,7 +155,10 @@ const Entity& Game::insert_entity(Entity entity) {
     Tile& tile = game_map.at(tiles[i]);
     (kind == EntityKind::BuilderBot ? tile.builder_bot : tile.building) = common.id;
   }
-  if (is_unit(kind)) unit_order_.push_back(common.id);
+  if (is_unit(kind)) {
+    unit_order_.push_back(common.id);
+    ++unit_counts_[team_index(common.team)];
+  }
   if (kind == EntityKind::Harvester) harvesters_.push_back(common.id);
   team_resources(common.team).cost_scale += cost_of(kind).scale_increment;
   after_change();
@@ -203,7 +203,10 @@ void Game::erase_entity(std::uint32_t id) {
 
   entities_.erase(found);
   team_resources(common.team).cost_scale -= cost_of(kind).scale_increment;
-  std::erase(unit_order_, id);
+  if (is_unit(kind)) {
+    std::erase(unit_order_, id);
+    --unit_counts_[team_index(common.team)];
+  }
   std::erase(harvesters_, id);
   for (std::size_t i = 0; i < tile_count; ++i) {
     Tile& tile = game_map.at(tiles[i]);

@@ -139,6 +139,7 @@ class Game {
 
   std::unordered_map<std::uint32_t, Entity> entities_;
   std::vector<std::uint32_t> unit_order_;
+  std::array<std::int32_t, 2> unit_counts_{};  // units of each team in unit_order_, kept beside it
   std::vector<std::uint32_t> harvesters_;
   std::array<TeamResources, 2> resources_;  // indexed by team
   static inline ChangeHook change_hook_ = nullptr;

@@ -1,5 +1,6 @@
 #include "game/invariants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -101,6 +102,12 @@ void check_team(const Game& game, Team team) {
   }
   if (resources.cost_scale < 0) {
     fault("invariant broken: team {} has cost scale {}", team, resources.cost_scale);
+  }
+  const auto ordered = std::count_if(game.unit_order().begin(), game.unit_order().end(),
+                                     [&](std::uint32_t id) { return game.entity_on_team(id, team); });
+  if (game.unit_count(team) != ordered) {
+    fault("invariant broken: team {} counts {} units but the unit order holds {}", team, game.unit_count(team),
+          static_cast<std::int32_t>(ordered));
   }
 }
 

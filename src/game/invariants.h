@@ -14,6 +14,7 @@ namespace orlix {
 //   id above the last one handed out;
 // - the unit order holds exactly the living units, each once, and the
 //   harvester list exactly the living harvesters, each once;
+// - each team's unit count matches its units in the unit order;
 // - the team counters are in range: collected totals not negative, cost
 //   scales not negative (tests place entities for free, so a scale may sit
 //   below its base of 1000 once they go).

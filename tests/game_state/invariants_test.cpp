@@ -72,6 +72,9 @@ TEST_F(Invariants, EachCorruptedIndexIsNamed) {
        "invariant broken: harvesters lacks " + h},
       {[](Game& g) { IndexSurgery::harvesters(g).push_back(77); },
        "invariant broken: harvesters holds 77, which is not a living member"},
+      {[](Game& g) { ++IndexSurgery::unit_counts(g)[0]; },
+       "invariant broken: team A counts " + std::to_string(game.unit_count(Team::A) + 1) +
+           " units but the unit order holds " + std::to_string(game.unit_count(Team::A))},
       {[](Game& g) { g.team_resources(Team::B).cost_scale = -5; },
        "invariant broken: team B has cost scale -5"},
       {[](Game& g) { g.team_resources(Team::A).axionite_collected = -1; },

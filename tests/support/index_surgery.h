@@ -3,6 +3,7 @@
 // broken state on purpose to reach a fault path; and a pause of the invariant
 // hook while such a state stands.
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@ class IndexSurgery {
   static std::unordered_map<std::uint32_t, Entity>& entities(Game& game) { return game.entities_; }
   static std::vector<std::uint32_t>& unit_order(Game& game) { return game.unit_order_; }
   static std::vector<std::uint32_t>& harvesters(Game& game) { return game.harvesters_; }
+  static std::array<std::int32_t, 2>& unit_counts(Game& game) { return game.unit_counts_; }
   static Game::ChangeHook hook() { return Game::change_hook_; }
 };
 
