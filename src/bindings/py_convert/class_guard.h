@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "bindings/py_ref.h"
 
@@ -29,7 +30,7 @@ class ClassGuard {
 
   // Whether `type` is the guarded class and is still as recorded.
   bool holds(PyTypeObject* type) const {
-    if (reinterpret_cast<PyObject*>(type) != type_.get() || type == nullptr) return false;
+    if (type_.get() == nullptr || reinterpret_cast<PyObject*>(type) != type_.get()) return false;
     const unsigned int version = type->tp_version_tag;
     return (version != 0 && version == version_) || still_in_place();
   }

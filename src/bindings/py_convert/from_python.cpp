@@ -89,7 +89,7 @@ Pos extract_position(PyObject* object) {
 }
 
 std::optional<Direction> direction_from_value(std::string_view text) {
-  constexpr std::array<std::pair<std::string_view, Direction>, 9> kValues{{
+  static constexpr std::array<std::pair<std::string_view, Direction>, 9> kValues{{
       {"north", Direction::North}, {"northeast", Direction::Northeast}, {"east", Direction::East},
       {"southeast", Direction::Southeast}, {"south", Direction::South},
       {"southwest", Direction::Southwest}, {"west", Direction::West},
@@ -108,7 +108,7 @@ Direction extract_direction(PyObject* object) {
 }
 
 TurretType extract_turret_type(PyObject* object) {
-  constexpr std::array<std::pair<std::string_view, TurretType>, 4> kTurrets{{
+  static constexpr std::array<std::pair<std::string_view, TurretType>, 4> kTurrets{{
       {"gunner", TurretType::Gunner}, {"sentinel", TurretType::Sentinel},
       {"breach", TurretType::Breach}, {"launcher", TurretType::Launcher}}};
   PyRef value = read_value(object);
