@@ -209,6 +209,15 @@ PyRef run_game_args(std::string player_a, std::string player_b, std::string engi
 inline constexpr Signature kInstallCache = signature("install_type_cache", "", "probe");
 bool install_type_cache() { return insert_type_cache(build_type_cache()) != nullptr; }
 
+// How many enum `value`s the current interpreter's cache has read past the
+// stock property so far.
+inline constexpr Signature kEnumValueHits = signature("enum_value_hits", "", "probe");
+PyRef enum_value_hits() {
+  const PyTypeCache* cache = current_type_cache();
+  if (cache == nullptr) raise_error(PyExc_RuntimeError, "no type cache");
+  return checked(PyLong_FromUnsignedLongLong(cache->enum_value_hits()));
+}
+
 inline constexpr Signature kRemoveCache = signature("remove_type_cache", "", "probe");
 bool remove_cache() { return remove_type_cache() != nullptr; }
 
@@ -309,6 +318,7 @@ PyMethodDef* probe_functions() {
       function_def<kPositionUnderRead, position_under_read_borrow>(nullptr),
       function_def<kInstallCache, install_type_cache>(nullptr),
       function_def<kRemoveCache, remove_cache>(nullptr),
+      function_def<kEnumValueHits, enum_value_hits>(nullptr),
       function_def<kControllerModule, controller_mod>(nullptr),
       function_def<kVersionTag, version_tag>(nullptr),
       function_def<kMarkModified, mark_modified>(nullptr),

@@ -19,7 +19,7 @@ struct GenericRequest {
 // Reads entity_type's `value`, picks the kind and converts `extra` for it.
 GenericRequest generic_request(GenericBuild method, PyObject* entity_type, std::optional<PyObject*> extra) {
   try {
-    const PyRef value = checked(PyObject_GetAttrString(entity_type, "value"));
+    const PyRef value = read_value(entity_type);
     const auto kind = dispatch_build(method, extract_text(value.get()), extra.has_value());
     if (!kind) raise_game_error(kind.error());
     switch ((*kind)->extra) {

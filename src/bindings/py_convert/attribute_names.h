@@ -11,6 +11,11 @@ struct AttributeNames {
   PyObject* x = PyUnicode_InternFromString("x");
   PyObject* y = PyUnicode_InternFromString("y");
   PyObject* value = PyUnicode_InternFromString("value");
+  // What the stock enum `value` property goes through.
+  PyObject* member_value = PyUnicode_InternFromString("_value_");
+  PyObject* get = PyUnicode_InternFromString("__get__");
+  PyObject* set = PyUnicode_InternFromString("__set__");
+  PyObject* fget = PyUnicode_InternFromString("fget");
 };
 
 inline const AttributeNames& attribute_names() {

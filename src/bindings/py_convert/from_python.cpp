@@ -15,9 +15,14 @@ namespace {
 
 constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
 
-PyRef text_value(PyObject* object) { return checked(PyObject_GetAttr(object, attribute_names().value)); }
-
 }  // namespace
+
+PyRef read_value(PyObject* object) {
+  if (const PyTypeCache* cache = current_type_cache()) {
+    if (PyRef value = cache->enum_value(object)) return value;
+  }
+  return checked(PyObject_GetAttr(object, attribute_names().value));
+}
 
 std::int32_t extract_i32(PyObject* object) {
   const long value = PyLong_AsLong(object);
@@ -84,7 +89,7 @@ Pos extract_position(PyObject* object) {
 }
 
 std::optional<Direction> direction_from_value(std::string_view text) {
-  constexpr std::array<std::pair<std::string_view, Direction>, 9> kValues{{
+  static constexpr std::array<std::pair<std::string_view, Direction>, 9> kValues{{
       {"north", Direction::North}, {"northeast", Direction::Northeast}, {"east", Direction::East},
       {"southeast", Direction::Southeast}, {"south", Direction::South},
       {"southwest", Direction::Southwest}, {"west", Direction::West},
@@ -96,17 +101,17 @@ std::optional<Direction> direction_from_value(std::string_view text) {
 }
 
 Direction extract_direction(PyObject* object) {
-  PyRef value = text_value(object);
+  PyRef value = read_value(object);
   const std::optional<Direction> direction = direction_from_value(extract_text(value.get()));
   if (!direction) raise_error(PyExc_ValueError, "invalid direction");
   return *direction;
 }
 
 TurretType extract_turret_type(PyObject* object) {
-  constexpr std::array<std::pair<std::string_view, TurretType>, 4> kTurrets{{
+  static constexpr std::array<std::pair<std::string_view, TurretType>, 4> kTurrets{{
       {"gunner", TurretType::Gunner}, {"sentinel", TurretType::Sentinel},
       {"breach", TurretType::Breach}, {"launcher", TurretType::Launcher}}};
-  PyRef value = text_value(object);
+  PyRef value = read_value(object);
   const std::string_view text = extract_text(value.get());
   for (const auto& [name, type] : kTurrets) {
     if (name == text) return type;

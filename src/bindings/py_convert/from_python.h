@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bindings/py_ref.h"
 #include "game/entity.h"
 #include "game/turret/turret_geometry.h"
 #include "game_map/values.h"
@@ -30,6 +31,10 @@ std::string_view extract_text(PyObject* object);
 
 // An object with integer attributes `x` and `y`, or a tuple of two integers.
 Pos extract_position(PyObject* object);
+
+// The object's attribute `value`; the package's own enum members answer
+// without the stock property's Python frames while it is unchanged.
+PyRef read_value(PyObject* object);
 
 // The direction named by the object's `value`.
 Direction extract_direction(PyObject* object);

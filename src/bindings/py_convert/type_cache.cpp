@@ -1,5 +1,6 @@
 #include "bindings/py_convert/type_cache.h"
 
+#include <span>
 #include <unordered_map>
 
 #include "bindings/process_state.h"
@@ -97,34 +98,25 @@ std::unique_ptr<PyTypeCache> build_type_cache() {
   }
   cache->objects_[kPositionSlot] = checked(PyObject_GetAttrString(module.get(), "Position"));
   cache->objects_[kGameErrorSlot] = checked(PyObject_GetAttrString(module.get(), "GameError"));
-  // The fields as the package made them, before any bot code has run. A
-  // Position that is no tuple class gets no shortcut.
+  // The fields and members as the package made them, before any bot code has
+  // run. A Position that is no tuple class gets no shortcut.
   PyObject* position = cache->position_class();
   if (PyType_Check(position) && PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(position), &PyTuple_Type)) {
-    auto* type = reinterpret_cast<PyTypeObject*>(position);
-    cache->position_x_ = PyRef::borrow(_PyType_Lookup(type, attribute_names().x));
-    cache->position_y_ = PyRef::borrow(_PyType_Lookup(type, attribute_names().y));
+    ClassGuard fields(reinterpret_cast<PyTypeObject*>(position), {attribute_names().x, attribute_names().y});
+    if (fields.found(0) != nullptr && fields.found(1) != nullptr) cache->position_fields_ = std::move(fields);
   }
+  const std::span<const PyRef> slots(cache->objects_);
+  cache->directions_ = EnumValueShortcut(slots.subspan(kDirectionSlot, kEnvironmentSlot - kDirectionSlot));
+  cache->entity_types_ = EnumValueShortcut(slots.subspan(kEntityTypeSlot, kPositionSlot - kEntityTypeSlot));
   return cache;
 }
 
 void PyTypeCache::abandon() {
   for (PyRef& object : objects_) object.abandon();
-  position_x_.abandon();
-  position_y_.abandon();
+  position_fields_.abandon();
+  directions_.abandon();
+  entity_types_.abandon();
   for (PairSlot& pair : pairs_) pair.tuple.abandon();
-}
-
-bool PyTypeCache::position_fields_unchanged(PyTypeObject* type) const {
-  if (!position_x_ || !position_y_ || type->tp_getattro != PyObject_GenericGetAttr) return false;
-  // Looked up in the class and its bases as an attribute read would; this
-  // runs no Python code and gives the class a version tag when it lacks one.
-  if (_PyType_Lookup(type, attribute_names().x) != position_x_.get() ||
-      _PyType_Lookup(type, attribute_names().y) != position_y_.get()) {
-    return false;
-  }
-  position_version_ = (type->tp_flags & Py_TPFLAGS_VALID_VERSION_TAG) ? type->tp_version_tag : 0;
-  return true;
 }
 
 bool PyTypeCache::is_plain_position(PyObject* object) const {
@@ -133,8 +125,7 @@ bool PyTypeCache::is_plain_position(PyObject* object) const {
   // Made without Position's constructor it may hold another number of items;
   // the attribute reads then decide, as for any other object.
   if (PyTuple_GET_SIZE(object) != 2) return false;
-  const unsigned int version = type->tp_version_tag;
-  return (version != 0 && version == position_version_) || position_fields_unchanged(type);
+  return position_fields_.holds(type);
 }
 
 PyRef PyTypeCache::int_pair(std::int32_t first, std::int32_t second) const {

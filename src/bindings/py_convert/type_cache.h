@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "bindings/py_convert/class_guard.h"
+#include "bindings/py_convert/enum_value_shortcut.h"
 #include "bindings/py_ref.h"
 #include "game/entity.h"
 #include "game_map/values.h"
@@ -67,21 +69,27 @@ class PyTypeCache {
   // one is the same value, and it spares the allocation and the collector's
   // tracking of a new one on every call.
   PyRef int_pair(std::int32_t first, std::int32_t second) const;
+  // What reading `value` gives for one of the cached Direction or EntityType
+  // members while nothing that the read goes through has changed (see
+  // enum_value_shortcut.h); empty where the attribute has to be read.
+  PyRef enum_value(PyObject* object) const {
+    PyRef value = directions_.value_of(object);
+    return value ? value : entity_types_.value_of(object);
+  }
+  std::uint64_t enum_value_hits() const { return directions_.hits() + entity_types_.hits(); }
 
  private:
   friend std::unique_ptr<PyTypeCache> build_type_cache();
   friend struct CacheTable;
   // Forgets every reference without releasing it (its interpreter is gone).
   void abandon();
-  bool position_fields_unchanged(PyTypeObject* type) const;
 
   std::array<PyRef, kCacheSlotCount> objects_;
 
-  // The descriptors of Position's x and y as the package defined them, and
-  // the class's version tag when they were last found in place (0: unknown).
-  PyRef position_x_;
-  PyRef position_y_;
-  mutable unsigned int position_version_ = 0;
+  // Position's x and y descriptors as the package defined them.
+  ClassGuard position_fields_;
+  EnumValueShortcut directions_;
+  EnumValueShortcut entity_types_;
 
   struct PairSlot {
     std::int32_t first = 0;
