@@ -1,0 +1,34 @@
+#pragma once
+// The sub-interpreters in which bot code runs: their configuration, their
+// creation and their ending.
+
+#include <Python.h>
+
+#include <string_view>
+
+namespace orlix::runner {
+
+// Own thread state and module set; the main interpreter's GIL and allocator;
+// no fork or exec; threads and daemon threads allowed.
+PyInterpreterConfig bot_interpreter_config();
+
+// One attempt at a new bot sub-interpreter. On success its thread state is
+// returned and current; on failure nullptr, and the thread state that was
+// current before is current again.
+PyThreadState* try_new_bot_interpreter();
+
+// How long threads that a bot left running get to stop before its
+// interpreter is given up on.
+inline constexpr int kThreadStopWaitMs = 500;
+
+// Ends the sub-interpreter of `state` (which must hold no object of it any
+// more) and makes `main_state` current. Threads that the bot started and that
+// are still alive are first asked to stop (an asynchronous SystemExit, which
+// reaches every thread that runs bytecode) and waited for a bounded time;
+// ending an interpreter with a thread alive would abort the process, or wait
+// for ever on a thread that never returns. If threads remain, the
+// interpreter is left open, an "[engine]" line naming `owner` goes to
+// standard error, and false is returned.
+bool end_bot_interpreter(PyThreadState* state, PyThreadState* main_state, std::string_view owner);
+
+}  // namespace orlix::runner
