@@ -5,6 +5,7 @@
 #include <Python.h>
 
 #include <string_view>
+#include <vector>
 
 namespace orlix::runner {
 
@@ -20,6 +21,19 @@ PyThreadState* try_new_bot_interpreter();
 // How long threads that a bot left running get to stop before its
 // interpreter is given up on.
 inline constexpr int kThreadStopWaitMs = 500;
+
+// Threads that a bot starts live only while its code runs: after each of its
+// turns (and its set-up) the interpreter's other threads are asked to stop
+// with an asynchronous SystemExit and given up to this long. Python 3.12's
+// shared GIL cannot take the GIL back from a thread of another interpreter
+// that runs bytecode without pause, so such a thread, once the host thread
+// let the GIL go, would stall the match for good.
+inline constexpr int kTurnThreadStopWaitMs = 20;
+
+// With the interpreter of `state` current: stops its other threads as above.
+// `asked` holds the ids asked before that did not stop (blocked outside
+// bytecode); they are asked again but not waited for again.
+void stop_bot_threads(PyThreadState* state, std::vector<unsigned long>& asked);
 
 // Ends the sub-interpreter of `state` (which must hold no object of it any
 // more) and makes `main_state` current. Threads that the bot started and that

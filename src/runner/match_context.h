@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bindings/game_cell.h"
 #include "bindings/py_ref.h"
@@ -26,6 +27,7 @@ struct UnitInterpreter {
   PyRef none_code;  // the expression "None", compiled once
   std::unique_ptr<Watchdog> watchdog;
   PyThreadState* thread_state = nullptr;
+  std::vector<unsigned long> unstopped_threads;  // threads of the bot that would not stop
 };
 
 struct MatchContext {

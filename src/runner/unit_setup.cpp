@@ -72,6 +72,7 @@ bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team)
     failure = std::string("EngineFault: ") + fault.what();
   }
   watchdog_disarm(*unit.watchdog);
+  stop_bot_threads(unit.thread_state, unit.unstopped_threads);
   if (failure.empty()) {
     PyThreadState_Swap(context.main_thread_state);
     context.interpreters.emplace(id, std::move(unit));

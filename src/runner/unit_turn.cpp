@@ -3,6 +3,7 @@
 #include "bindings/controller/controller.h"
 #include "bindings/controller/turn_owner.h"
 #include "bindings/py_convert/py_error.h"
+#include "runner/bot_interpreter.h"
 #include "runner/controller_class_reset.h"
 #include "runner/engine_output.h"
 #include "runner/python_text.h"
@@ -98,6 +99,7 @@ void play_turn(MatchContext& context, std::uint32_t id, UnitInterpreter& unit, c
   PyRef raised = result ? PyRef() : PyRef::steal(PyErr_GetRaisedException());
   result.reset();
   bool exit_flag = drain_pending_exceptions(unit.none_code.get(), 100);
+  stop_bot_threads(unit.thread_state, unit.unstopped_threads);
 
   bool destroy = false;
   if (raised) {
