@@ -4,8 +4,9 @@ Run with Python 3.12 and the build folder that holds the test probe module:
     python3.12 bench/controller_bench.py build/release
 
 No Controller method takes a position yet, so the position call is the probe's
-`position_query(controller, pos)`: the same argument matching, receiver check,
-position conversion, read borrow and cached result as a method.
+`position_query(controller, pos)`: a query run through the methods' own
+skeleton (argument matching, receiver check, position conversion, read borrow,
+cached result).
 """
 
 import os

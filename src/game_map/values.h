@@ -17,9 +17,6 @@ enum class Team : std::uint8_t { A = 0, B = 1 };
 
 inline constexpr std::uint8_t kNoTeamCode = 2;  // how "no team" is stored
 
-constexpr std::uint8_t team_code(std::optional<Team> team) {
-  return team ? static_cast<std::uint8_t>(*team) : kNoTeamCode;
-}
 constexpr std::size_t team_index(Team team) { return static_cast<std::size_t>(team); }
 constexpr Team other_team(Team team) { return team == Team::A ? Team::B : Team::A; }
 
@@ -28,12 +25,6 @@ constexpr Team other_team(Team team) { return team == Team::A ? Team::B : Team::
 enum class Environment : std::uint8_t { Empty = 0, Wall = 1, OreTitanium = 2, OreAxionite = 3 };
 
 enum class ResourceType : std::uint8_t { Titanium = 0, RawAxionite = 1, RefinedAxionite = 2 };
-
-inline constexpr std::uint8_t kNoResourceCode = 3;  // how "no resource" is stored
-
-constexpr std::uint8_t resource_code(std::optional<ResourceType> resource) {
-  return resource ? static_cast<std::uint8_t>(*resource) : kNoResourceCode;
-}
 
 // One unit of resource travelling through the building network. Its id comes
 // from the same counter as entity ids, so it is unique for the whole match.

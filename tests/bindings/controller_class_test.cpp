@@ -280,6 +280,44 @@ TEST(Interpreters, EngineFaultKeepsItsOwnAttributesInEverySubInterpreter) {
   PyDict_Clear(sub_globals.get());
 }
 
+// Units must not share objects. Should a Controller reach another
+// interpreter all the same, it answers nothing there, whichever way it went.
+TEST(Interpreters, ControllerRefusesCallsFromAnotherInterpreter) {
+  ensure_python();
+  const Scene scene = standard_scene();
+  const GameHandle game(scene.game);
+  const Expect refused = raises(
+      "EngineFault", "quorvane_velmor::bindings::controller::Controller is unsendable, but sent to another interpreter");
+  PyRef main_globals = snippet_globals(scene, game);
+  PyRef from_main = PyRef::borrow(PyDict_GetItemString(main_globals.get(), "bot_a"));
+  PyRef from_sub;
+  {
+    SubInterpreter sub;
+    prepare_interpreter();
+    PyRef sub_globals = snippet_globals(scene, game);
+    ASSERT_EQ(PyDict_SetItemString(sub_globals.get(), "foreign", from_main.get()), 0);
+    for (const char* call : {"foreign.get_id()", "foreign.get_road_cost()", "probe.spend(foreign, 1)"}) {
+      const Outcome outcome = run_snippet(call, sub_globals.get());
+      EXPECT_TRUE(meets(outcome, refused)) << "in the sub-interpreter, " << call << ": " << describe(outcome);
+    }
+    const Outcome own = run_snippet("(bot_a.get_id(), bot_a.get_global_resources())", sub_globals.get());
+    EXPECT_TRUE(meets(own, value("(3, (500, 0))"))) << describe(own);
+    from_sub = PyRef::borrow(PyDict_GetItemString(sub_globals.get(), "bot_b"));
+    PyDict_Clear(sub_globals.get());
+
+    SubInterpreter::leave();
+    ASSERT_EQ(PyDict_SetItemString(main_globals.get(), "foreign", from_sub.get()), 0);
+    const Outcome back = run_snippet("foreign.get_current_round()", main_globals.get());
+    EXPECT_TRUE(meets(back, refused)) << "in the main interpreter: " << describe(back);
+    ASSERT_EQ(PyDict_DelItemString(main_globals.get(), "foreign"), 0);
+    sub.enter();
+    from_sub.reset();  // dropped in its own interpreter
+  }
+  const Outcome after = run_snippet("(bot_a.get_id(), probe.spend(bot_a, 1))", main_globals.get());
+  EXPECT_TRUE(meets(after, value("(3, 499)"))) << describe(after);
+  PyDict_Clear(main_globals.get());
+}
+
 TEST(Interpreters, FailedCacheBuildStoresNothing) {
   ensure_python();
   SubInterpreter sub;  // sys.path lacks the package's folder: the import fails

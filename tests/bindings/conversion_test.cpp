@@ -164,6 +164,17 @@ const std::vector<SnippetCase> kCachedObjects = {
      "orlix.Position = Picky\nprobe.install_type_cache()\ntry:\n    result = probe.positions(3)\n"
      "finally:\n    orlix.Position = real\n    probe.install_type_cache()",
      raises("ValueError", "no 2")},
+    // A collection while each Position is made finds every list whole: no
+    // list with an empty slot (gc.get_referents skips empty slots).
+    {"CollectionDuringPositionsSeesNoHalfBuiltList", plain,
+     "import gc\nreal = orlix.Position\nhalf_built = []\nclass Collecting(real):\n"
+     "    def __new__(cls, x, y):\n        gc.collect()\n"
+     "        half_built.extend(o for o in gc.get_objects() if type(o) is list and len(gc.get_referents(o)) < len(o))\n"
+     "        return super().__new__(cls, x, y)\n"
+     "orlix.Position = Collecting\nprobe.install_type_cache()\ntry:\n    made = probe.positions(5)\n"
+     "finally:\n    orlix.Position = real\n    probe.install_type_cache()\n"
+     "result = (len(half_built), [(p.x, p.y) for p in made], all(type(p) is Collecting for p in made))",
+     value("(0, [(0, 0), (1, -1), (2, -2), (3, -3), (4, -4)], True)")},
     {"NoCacheForLookups", plain, without_cache("probe.cached('team', 0)"),
      raises("EngineFault", "PyTypeCache not initialized for active interpreter")},
     {"NoCacheForPositions", plain, without_cache("probe.new_position(0, 0)"),
@@ -210,9 +221,18 @@ const std::vector<SnippetCase> kGameErrors = {
     {"EngineFaultClassIsImmutable", plain, "EngineFault.__str__ = lambda self: 'mine'",
      raises("TypeError", "cannot set '__str__' attribute of immutable type 'orlix_engine.EngineFault'")},
     {"EngineFaultLikeOtherExceptions", plain,
-     "import weakref\nclass Mine(EngineFault): pass\nf = Mine('t')\nf.note = 1\nr = weakref.ref(f)\n"
-     "alive = r() is f\ndel f\nresult = (alive, r() is None, issubclass(Mine, Exception), repr(EngineFault('t')))",
+     "import weakref\nf = EngineFault('t')\nf.note = 1\nr = weakref.ref(f)\n"
+     "alive = r() is f\ndel f\nresult = (alive, r() is None, issubclass(EngineFault, Exception), "
+     "repr(EngineFault('t')))",
      value("(True, True, False, \"EngineFault('t')\")")},
+    // Its subclasses would be listed on the one class object that every
+    // interpreter shares: a mailbox between the units of both teams.
+    {"EngineFaultTakesNoSubclass", plain, "class Mailbox(EngineFault): pass",
+     raises("TypeError", "type 'orlix_engine.EngineFault' is not an acceptable base type")},
+    {"NothingHangsOnEngineFault", plain,
+     "try:\n    class Mailbox(EngineFault): pass\nexcept TypeError:\n    pass\n"
+     "result = (EngineFault.__subclasses__(), type(probe.demo_controller()).__subclasses__())",
+     value("([], [])")},
 };
 ORLIX_SNIPPET_CASES(GameErrors, kGameErrors);
 

@@ -127,14 +127,12 @@ PyRef method_docs() {
 // ---- A method-shaped call with a position, and borrows held across Python ----
 
 inline constexpr Signature kPositionQuery = signature("position_query", "controller, pos", "probe");
+std::optional<Environment> environment_at(const Game& game, Pos pos) {
+  if (!game.game_map.in_bounds(pos)) return std::nullopt;
+  return game.tile_at(pos.x, pos.y).env;
+}
 PyRef position_query(PyObject* receiver, Pos pos) {
-  const Controller& controller = borrow_controller(receiver);
-  std::optional<Environment> environment;
-  {
-    const ReadBorrow game = controller.game.read();
-    if (game->game_map.in_bounds(pos)) environment = game->tile_at(pos.x, pos.y).env;
-  }
-  return to_py(environment);
+  return Query<environment_at>::run(borrow_controller(receiver), pos);
 }
 
 inline constexpr Signature kWriteBorrow = signature("write_borrow", "controller", "probe");
@@ -150,6 +148,59 @@ PyRef position_under_read_borrow(PyObject* receiver) {
   const Entity* unit = game->get_entity(controller.id);
   if (unit == nullptr) fault("unknown unit");
   return pos_into_py(entity_common(*unit).pos());
+}
+
+// ---- The forms of Controller work, on a small rule of the probe's own ----
+
+// Spending titanium of the own unit's team: a check that changes nothing and
+// a commit that trusts its plan.
+struct SpendPlan {
+  Team team;
+  std::int32_t amount;
+};
+
+RuleResult<SpendPlan> check_spend(const Game& game, OwnUnit unit, std::int32_t amount) {
+  const Team team = entity_common(own_entity(unit)).team;
+  if (amount < 0) return rule_failure("Cannot spend a negative amount");
+  if (game.team_resources(team).titanium < amount) return rule_failure("Not enough titanium");
+  return SpendPlan{team, amount};
+}
+
+std::int32_t commit_spend(Game& game, const SpendPlan& plan) {
+  return game.team_resources(plan.team).titanium -= plan.amount;
+}
+
+RuleResult<std::int32_t> titanium_above(const Game& game, OwnUnit unit, std::int32_t floor) {
+  const std::int32_t titanium = game.team_resources(entity_common(own_entity(unit)).team).titanium;
+  if (titanium <= floor) return rule_failure("Not above the floor");
+  return titanium - floor;
+}
+
+inline constexpr Signature kSpend = signature("spend", "controller, amount", "probe");
+PyRef spend(PyObject* receiver, std::int32_t amount) {
+  return Action<check_spend, commit_spend>::run(borrow_controller(receiver), amount);
+}
+
+inline constexpr Signature kCanSpend = signature("can_spend", "controller, amount", "probe");
+PyRef can_spend(PyObject* receiver, std::int32_t amount) {
+  return CanTwin<check_spend>::run(borrow_controller(receiver), amount);
+}
+
+inline constexpr Signature kTitaniumAbove = signature("titanium_above", "controller, floor", "probe");
+PyRef titanium_above_query(PyObject* receiver, std::int32_t floor) {
+  return Query<titanium_above>::run(borrow_controller(receiver), floor);
+}
+
+// ---- The matcher and conversions on the engine's run_game signature ----
+
+inline constexpr Signature kRunGameArgs =
+    signature("run_game",
+              R"(player_a, player_b, engine_root, map_path, replay="replay.replay26", seed=1, turn_timeout_ms=0)", "");
+PyRef run_game_args(std::string player_a, std::string player_b, std::string engine_root, std::string map_path,
+                    std::string replay, std::uint64_t seed, std::uint64_t turn_timeout_ms) {
+  return checked(Py_BuildValue("(sssssKK)", player_a.c_str(), player_b.c_str(), engine_root.c_str(),
+                               map_path.c_str(), replay.c_str(), static_cast<unsigned long long>(seed),
+                               static_cast<unsigned long long>(turn_timeout_ms)));
 }
 
 // ---- Type cache and module ----
@@ -186,38 +237,41 @@ PyRef demo_controller() {
   return create_controller(GameHandle(std::move(game)), bot);
 }
 
-template <const Signature& S, auto Work>
-PyMethodDef function_def() {
-  return {S.method.data(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fastcall_function<S, Work>)),
-          METH_FASTCALL | METH_KEYWORDS, nullptr};
+const std::string& run_game_doc() {
+  static const std::string doc = function_doc(kRunGameArgs);
+  return doc;
 }
 
 PyMethodDef* probe_functions() {
   static PyMethodDef functions[] = {
-      function_def<kPosition, position>(),
-      function_def<kOptionalPosition, optional_position>(),
-      function_def<kDirection, direction>(),
-      function_def<kTurretType, turret_type>(),
-      function_def<kMarkerValue, marker_value>(),
-      function_def<kInt32, int32>(),
-      function_def<kText, text>(),
-      function_def<kCached, cached>(),
-      function_def<kNewPosition, new_position>(),
-      function_def<kPositions, positions>(),
-      function_def<kGameError, game_error_of>(),
-      function_def<kToGameError, to_game_error>(),
-      function_def<kRaiseFault, raise_fault>(),
-      function_def<kMatcher, matcher>(),
-      function_def<kMethodDocs, method_docs>(),
-      function_def<kPositionQuery, position_query>(),
-      function_def<kWriteBorrow, write_borrow>(),
-      function_def<kPositionUnderRead, position_under_read_borrow>(),
-      function_def<kInstallCache, install_type_cache>(),
-      function_def<kRemoveCache, remove_cache>(),
-      function_def<kControllerModule, controller_mod>(),
-      function_def<kVersionTag, version_tag>(),
-      function_def<kMarkModified, mark_modified>(),
-      function_def<kDemoController, demo_controller>(),
+      function_def<kPosition, position>(nullptr),
+      function_def<kOptionalPosition, optional_position>(nullptr),
+      function_def<kDirection, direction>(nullptr),
+      function_def<kTurretType, turret_type>(nullptr),
+      function_def<kMarkerValue, marker_value>(nullptr),
+      function_def<kInt32, int32>(nullptr),
+      function_def<kText, text>(nullptr),
+      function_def<kCached, cached>(nullptr),
+      function_def<kNewPosition, new_position>(nullptr),
+      function_def<kPositions, positions>(nullptr),
+      function_def<kGameError, game_error_of>(nullptr),
+      function_def<kToGameError, to_game_error>(nullptr),
+      function_def<kRaiseFault, raise_fault>(nullptr),
+      function_def<kMatcher, matcher>(nullptr),
+      function_def<kMethodDocs, method_docs>(nullptr),
+      function_def<kPositionQuery, position_query>(nullptr),
+      function_def<kWriteBorrow, write_borrow>(nullptr),
+      function_def<kPositionUnderRead, position_under_read_borrow>(nullptr),
+      function_def<kInstallCache, install_type_cache>(nullptr),
+      function_def<kRemoveCache, remove_cache>(nullptr),
+      function_def<kControllerModule, controller_mod>(nullptr),
+      function_def<kVersionTag, version_tag>(nullptr),
+      function_def<kMarkModified, mark_modified>(nullptr),
+      function_def<kDemoController, demo_controller>(nullptr),
+      function_def<kSpend, spend>(nullptr),
+      function_def<kCanSpend, can_spend>(nullptr),
+      function_def<kTitaniumAbove, titanium_above_query>(nullptr),
+      function_def<kRunGameArgs, run_game_args>(run_game_doc().c_str()),
       {nullptr, nullptr, 0, nullptr},
   };
   return functions;
@@ -236,8 +290,11 @@ PyModuleDef_Slot kSlots[] = {
 };
 
 PyModuleDef kProbeDef = {
-    PyModuleDef_HEAD_INIT, "orlix_probe", "Test hooks into the binding layer.", 0, nullptr, kSlots,
-    nullptr, nullptr, nullptr,
+    .m_base = PyModuleDef_HEAD_INIT,
+    .m_name = "orlix_probe",
+    .m_doc = "Test hooks into the binding layer.",
+    .m_size = 0,
+    .m_slots = kSlots,
 };
 
 }  // namespace

@@ -59,7 +59,8 @@ std::optional<std::string_view> keyword_text(PyObject* keyword) {
 }  // namespace
 
 std::string full_method_name(const Signature& signature) {
-  return std::string(signature.owner) + "." + std::string(signature.method) + "()";
+  std::string name = signature.owner.empty() ? std::string() : std::string(signature.owner) + ".";
+  return name + std::string(signature.method) + "()";
 }
 
 MatchedArgs match_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,

@@ -22,7 +22,8 @@ using MatchedArgs = std::array<PyObject*, kMaxParams>;
 MatchedArgs match_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
                             PyObject* kwnames);
 
-// "Controller.move()": the name that the matcher's texts begin with.
+// "Controller.move()" for a method, "run_game()" for a module function: the
+// name that the matcher's texts begin with.
 std::string full_method_name(const Signature& signature);
 
 }  // namespace orlix::bindings

@@ -1,8 +1,7 @@
 #include "bindings/controller/controller_module.h"
 
-#include <cstdint>
-
 #include "bindings/controller/controller.h"
+#include "bindings/process_state.h"
 #include "bindings/py_convert/boundary.h"
 #include "bindings/py_convert/py_error.h"
 
@@ -13,22 +12,11 @@ namespace {
 // m_size 0: a second interpreter's import calls the entry again (instead of
 // copying the first module's dict), and the entry refuses it.
 PyModuleDef module_def = {
-    PyModuleDef_HEAD_INIT,
-    "controller_mod",
-    "",  // __doc__ is the empty string
-    0,
-    nullptr,
+    .m_base = PyModuleDef_HEAD_INIT,
+    .m_name = "controller_mod",
+    .m_doc = "",  // __doc__ is the empty string
+    .m_size = 0,
 };
-
-struct StoredModule {
-  PyObject* module = nullptr;  // kept for the life of the process
-  std::int64_t interpreter = -1;
-};
-
-StoredModule& stored() {
-  static StoredModule module;
-  return module;
-}
 
 }  // namespace
 
@@ -49,20 +37,18 @@ void add_controller_class(PyObject* module) {
 void controller_mod_init(PyObject* module) { add_controller_class(module); }
 
 PyRef controller_module() {
-  StoredModule& module = stored();
-  const std::int64_t interpreter = PyInterpreterState_GetID(PyInterpreterState_Get());
-  if (module.module != nullptr) {
-    if (module.interpreter != interpreter) {
-      raise_error(PyExc_ImportError,
-                  "controller_mod does not support sub-interpreters: it belongs to the interpreter "
-                  "that created it");
-    }
-    return PyRef::borrow(module.module);
+  // Checked before anything is made, so that a sub-interpreter asking first
+  // leaves the main interpreter free to make everything afterwards.
+  if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
+    raise_error(PyExc_ImportError,
+                "controller_mod does not support sub-interpreters: it belongs to the interpreter "
+                "that created it");
   }
+  ProcessState& state = process_state();
+  if (state.controller_module != nullptr) return PyRef::borrow(state.controller_module);
   PyRef created = checked(PyModule_Create(&module_def));
   controller_mod_init(created.get());
-  module.module = PyRef(created).release();
-  module.interpreter = interpreter;
+  state.controller_module = PyRef(created).release();  // kept for the life of the process
   return created;
 }
 

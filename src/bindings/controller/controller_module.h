@@ -1,7 +1,9 @@
 #pragma once
 // The module `controller_mod`: the Controller class and `__all__`. It is made
-// once per process and belongs to the interpreter that made it (the host's
-// main interpreter); any other interpreter gets ImportError.
+// once per process, by the host's main interpreter, and belongs to it; any
+// other interpreter gets ImportError. The engine module gets it (and with it
+// the process state: the class, EngineFault, the cache table) by calling
+// controller_module() while it is initialised in the main interpreter.
 
 #include <Python.h>
 
@@ -15,9 +17,9 @@ void add_controller_class(PyObject* module);
 // Fills a new module object.
 void controller_mod_init(PyObject* module);
 
-// The module, made on the first call; the same object on every later call
-// from the same interpreter. Throws PyErrSet (ImportError from another
-// interpreter).
+// The module, made on the first call from the main interpreter; the same
+// object on every later call, also from another extension module. Throws
+// PyErrSet (ImportError from a sub-interpreter, which makes nothing).
 PyRef controller_module();
 
 // What the import entry PyInit_controller_mod returns: a new reference to the

@@ -39,10 +39,15 @@ std::int32_t extract_i32(PyObject* object) {
   return static_cast<std::int32_t>(value);
 }
 
-std::uint32_t extract_u32(PyObject* object) {
+std::uint64_t extract_u64(PyObject* object) {
   PyRef index = checked(PyNumber_Index(object));
   const unsigned long long value = PyLong_AsUnsignedLongLong(index.get());
   if (value == static_cast<unsigned long long>(-1) && PyErr_Occurred()) throw PyErrSet{};
+  return value;
+}
+
+std::uint32_t extract_u32(PyObject* object) {
+  const std::uint64_t value = extract_u64(object);
   if (value > std::numeric_limits<std::uint32_t>::max()) raise_error(PyExc_OverflowError, kOutOfRange);
   return static_cast<std::uint32_t>(value);
 }

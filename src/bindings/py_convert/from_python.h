@@ -18,6 +18,9 @@ namespace orlix::bindings {
 // Anything the interpreter takes as an integer index; OverflowError outside
 // the signed 32-bit range.
 std::int32_t extract_i32(PyObject* object);
+// Anything the interpreter takes as an integer index, as an unsigned 64-bit
+// value; the interpreter's OverflowError for a negative or larger one.
+std::uint64_t extract_u64(PyObject* object);
 // A marker's value: taken as an unsigned 64-bit value first (negative ones
 // fail with the interpreter's OverflowError), then OverflowError "out of range
 // integral type conversion attempted" from 2^32 on.

@@ -13,8 +13,6 @@ namespace orlix::bindings {
 // that is no exception fails with TypeError when raised), else
 // ValueError(message).
 PyErrValue new_game_error(std::string_view message);
-// The same for one of the engine's fixed texts.
-inline PyErrValue game_error(std::string_view fixed_message) { return new_game_error(fixed_message); }
 
 [[noreturn]] inline void raise_game_error(std::string_view message) { new_game_error(message).raise(); }
 [[noreturn]] inline void raise_rule_failure(RuleFailure failure) { raise_game_error(failure.message); }

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "bindings/process_state.h"
+
 namespace orlix::bindings {
 
 namespace {
@@ -109,25 +111,31 @@ std::string exception_text(PyObject* exception) {
 
 // ---- EngineFault ----
 
-PyObject* engine_fault_type() {
+PyObject* make_engine_fault_type() {
   // Made once and never released: instances in every interpreter point at it.
-  // Immutable, for the same reasons as the Controller class: no bot can change
-  // it under the other team, and its version tag comes from the process-wide
-  // numbers instead of one interpreter's, so no class of another interpreter
-  // shares it and hands its cached attributes to faults.
-  static PyObject* type = nullptr;
-  if (type == nullptr) {
-    PyType_Slot slots[] = {{0, nullptr}};
-    PyType_Spec spec{
-        "orlix_engine.EngineFault",  // sets __module__ to "orlix_engine"
-        0,
-        0,
-        Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_MANAGED_WEAKREF,
-        slots,
-    };
-    type = PyType_FromSpecWithBases(&spec, PyExc_BaseException);
+  // Immutable, and no base class, because it is one object for every
+  // interpreter: a method or attribute set on it, or a subclass (listed in
+  // its __subclasses__()), would be seen by the bots of every other unit. Its
+  // version tag comes from the process-wide numbers instead of one
+  // interpreter's, so no class of another interpreter shares it and hands its
+  // cached attributes to faults.
+  PyType_Slot slots[] = {{0, nullptr}};
+  PyType_Spec spec{
+      .name = "orlix_engine.EngineFault",  // sets __module__ to "orlix_engine"
+      .basicsize = 0,
+      .itemsize = 0,
+      .flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE | Py_TPFLAGS_MANAGED_WEAKREF,
+      .slots = slots,
+  };
+  return PyType_FromSpecWithBases(&spec, PyExc_BaseException);
+}
+
+PyObject* engine_fault_type() {
+  try {
+    return process_state().engine_fault;
+  } catch (const PyErrSet&) {
+    return nullptr;
   }
-  return type;
 }
 
 void set_engine_fault(std::string_view text) {
@@ -137,11 +145,6 @@ void set_engine_fault(std::string_view text) {
       PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
   if (!message) return;
   PyErr_SetObject(type, message.get());
-}
-
-void raise_engine_fault(std::string_view text) {
-  set_engine_fault(text);
-  throw PyErrSet{};
 }
 
 }  // namespace orlix::bindings

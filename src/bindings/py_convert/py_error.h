@@ -69,13 +69,14 @@ bool try_str(PyObject* object, std::string& out);
 
 // ---- EngineFault ----
 
-// The EngineFault class, created once per process on first need and shared by
-// every interpreter, and immutable. Derived from BaseException, so bots'
-// `except Exception` does not swallow it. nullptr (with an error set) only if
-// it cannot be made.
+// The EngineFault class, made once per process by the main interpreter (with
+// the process state) and shared by every interpreter; immutable, and no base
+// class. Derived from BaseException, so bots' `except Exception` does not
+// swallow it. nullptr (with an error set) only if it cannot be had.
 PyObject* engine_fault_type();
+// A new class object; nullptr with the error set. For the process state only.
+PyObject* make_engine_fault_type();
 // Sets EngineFault(text) as the current error.
 void set_engine_fault(std::string_view text);
-[[noreturn]] void raise_engine_fault(std::string_view text);
 
 }  // namespace orlix::bindings

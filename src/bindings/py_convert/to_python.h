@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bindings/py_convert/containers.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "bindings/py_ref.h"
@@ -31,26 +32,38 @@ inline PyRef to_py(EntityKind kind) { return py_entity_type(kind); }
 inline PyRef to_py(Pos pos) { return pos_into_py(pos); }
 inline PyRef to_py(const std::vector<Pos>& positions) { return pos_list_into_py(positions); }
 
-// A pair of signed 32-bit values: a tuple of two ints.
-inline PyRef to_py(std::pair<std::int32_t, std::int32_t> pair) {
-  PyRef tuple = checked(PyTuple_New(2));
-  PyTuple_SET_ITEM(tuple.get(), 0, to_py(pair.first).release());
-  PyTuple_SET_ITEM(tuple.get(), 1, to_py(pair.second).release());
-  return tuple;
-}
-inline PyRef to_py(Price price) { return to_py(std::pair{price.titanium, price.axionite}); }
+// ---- Containers: every item is made before the container ----
 
-inline PyRef to_py(const std::vector<std::uint32_t>& ids) {
-  PyRef list = checked(PyList_New(static_cast<Py_ssize_t>(ids.size())));
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), to_py(ids[i]).release());
-  }
-  return list;
+// Declared first, so that each can hold the others.
+template <typename A, typename B>
+PyRef to_py(const std::pair<A, B>& pair);
+template <typename T>
+PyRef to_py(const std::vector<T>& values);
+template <typename T>
+PyRef to_py(const std::optional<T>& value);
+
+// A pair: a tuple of two.
+template <typename A, typename B>
+PyRef to_py(const std::pair<A, B>& pair) {
+  PyRef items[] = {to_py(pair.first), to_py(pair.second)};
+  return tuple_of(items);
+}
+
+// A list, in order; the first item that fails ends it, and the items made so
+// far are released.
+template <typename T>
+PyRef to_py(const std::vector<T>& values) {
+  std::vector<PyRef> items;
+  items.reserve(values.size());
+  for (const T& value : values) items.push_back(to_py(value));
+  return list_of(items);
 }
 
 template <typename T>
 PyRef to_py(const std::optional<T>& value) {
   return value ? to_py(*value) : to_py(std::nullopt);
 }
+
+inline PyRef to_py(Price price) { return to_py(std::pair{price.titanium, price.axionite}); }
 
 }  // namespace orlix::bindings

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "bindings/process_state.h"
+#include "bindings/py_convert/containers.h"
 #include "bindings/py_convert/py_error.h"
 #include "game/fault.h"
 
@@ -58,9 +60,13 @@ struct CacheTable {
 
 namespace {
 
+// The calling thread's table in the process state's copy of this code, so
+// that every extension module in the process uses the same caches.
+// Throws PyErrSet where the process state cannot be had.
 CacheTable& table() {
-  thread_local CacheTable caches;
-  return caches;
+  thread_local CacheTable* shared = nullptr;
+  if (shared == nullptr) [[unlikely]] shared = process_state().cache_table();
+  return *shared;
 }
 
 const PyTypeCache& required_cache() {
@@ -72,6 +78,11 @@ const PyTypeCache& required_cache() {
 PyRef cached(std::size_t slot) { return PyRef::borrow(required_cache().slot(slot)); }
 
 }  // namespace
+
+CacheTable* own_cache_table() {
+  thread_local CacheTable caches;
+  return &caches;
+}
 
 std::unique_ptr<PyTypeCache> build_type_cache() {
   PyRef module = checked(PyImport_ImportModule("orlix"));
@@ -109,7 +120,14 @@ std::unique_ptr<PyTypeCache> remove_type_cache() {
 }
 
 const PyTypeCache* current_type_cache() {
-  CacheTable& caches = table();
+  CacheTable* shared = nullptr;
+  try {
+    shared = &table();
+  } catch (const PyErrSet&) {
+    PyErr_Clear();  // no process state: no cache anywhere
+    return nullptr;
+  }
+  CacheTable& caches = *shared;
   PyThreadState* state = PyThreadState_Get();
   if (state == caches.last_state) return caches.last_cache;
   auto found = caches.caches.find(state);
@@ -144,11 +162,12 @@ PyRef py_position(std::int32_t x, std::int32_t y) {
 }
 
 PyRef pos_list_into_py(const std::vector<Pos>& positions) {
-  PyRef list = checked(PyList_New(static_cast<Py_ssize_t>(positions.size())));
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), pos_into_py(positions[i]).release());
-  }
-  return list;
+  // Each Position(x, y) runs Python code, so all of them are made before the
+  // list (see containers.h).
+  std::vector<PyRef> items;
+  items.reserve(positions.size());
+  for (const Pos pos : positions) items.push_back(pos_into_py(pos));
+  return list_of(items);
 }
 
 }  // namespace orlix::bindings

@@ -68,11 +68,17 @@ class PyTypeCache {
 // nothing is stored.
 std::unique_ptr<PyTypeCache> build_type_cache();
 // Stores the cache for the current thread state; returns the one it replaces.
+// insert and remove throw PyErrSet where the process state cannot be had.
 std::unique_ptr<PyTypeCache> insert_type_cache(std::unique_ptr<PyTypeCache> cache);
 // Takes the current thread state's cache out of the table.
 std::unique_ptr<PyTypeCache> remove_type_cache();
 // The current thread state's cache, or nullptr.
 const PyTypeCache* current_type_cache();
+
+struct CacheTable;
+// This copy's table of the calling thread. For the process state only: every
+// other use goes through the process state's table.
+CacheTable* own_cache_table();
 
 // ---- Engine value to Python object: new references to the cached objects ----
 // Without a cache for the current thread state these fail with the internal

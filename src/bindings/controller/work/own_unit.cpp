@@ -1,7 +1,9 @@
 #include "bindings/controller/work/own_unit.h"
 
+#include "game/fault.h"
+
 namespace orlix::bindings {
 
-OwnUnit look_up_own_unit(const Game& game, std::uint32_t id) { return OwnUnit{id, game.get_entity(id)}; }
+void fault_unknown_unit() { fault("unknown unit"); }
 
 }  // namespace orlix::bindings

@@ -16,6 +16,21 @@ struct OwnUnit {
   const Entity* entity;  // nullptr once the unit no longer exists
 };
 
-OwnUnit look_up_own_unit(const Game& game, std::uint32_t id);
+inline OwnUnit look_up_own_unit(const Game& game, std::uint32_t id) { return OwnUnit{id, game.get_entity(id)}; }
+
+[[noreturn]] void fault_unknown_unit();
+
+// The entity of a unit that must still exist; the internal fault "unknown
+// unit" once it is gone.
+inline const Entity& own_entity(OwnUnit unit) {
+  if (unit.entity == nullptr) [[unlikely]] fault_unknown_unit();
+  return *unit.entity;
+}
+
+// The Controller's id alone, for work that reads no game state at all (and
+// so answers while the state is borrowed elsewhere).
+struct UnitId {
+  std::uint32_t value;
+};
 
 }  // namespace orlix::bindings

@@ -2,32 +2,33 @@
 // Match-wide queries: the unit's id, the map size, the round, the time used,
 // the team's resources and cost scale and the present price of everything
 // that can be built or spawned. None takes an argument, changes the state or
-// raises a GameError.
+// fails with a rule failure.
 
 #include <cstdint>
 #include <utility>
 
-#include "bindings/controller/controller.h"
+#include "bindings/controller/work/own_unit.h"
 #include "game/build/cost_table.h"
+#include "game/game.h"
 
 namespace orlix::bindings {
 
 // ---- Without the own unit ----
-std::uint32_t get_id(const Controller& controller);
-std::int32_t get_map_width(const Controller& controller);
-std::int32_t get_map_height(const Controller& controller);
-std::int32_t get_current_round(const Controller& controller);
-std::int32_t get_cpu_time_elapsed(const Controller& controller);
+std::uint32_t get_id(UnitId id);
+std::int32_t get_map_width(const Game& game);
+std::int32_t get_map_height(const Game& game);
+std::int32_t get_current_round(const Game& game);
+std::int32_t get_cpu_time_elapsed();
 
 // ---- For the own unit's team; "unknown unit" once the unit is gone ----
-std::pair<std::int32_t, std::int32_t> get_global_resources(const Controller& controller);
-double get_scale_percent(const Controller& controller);
+std::pair<std::int32_t, std::int32_t> get_global_resources(const Game& game, OwnUnit unit);
+double get_scale_percent(const Game& game, OwnUnit unit);
 
 // The price of one kind for the own unit's team at its present cost scale.
-Price team_price(const Controller& controller, EntityKind kind);
+Price team_price(const Game& game, OwnUnit unit, EntityKind kind);
 template <EntityKind Kind>
-Price cost_getter(const Controller& controller) {
-  return team_price(controller, Kind);
+Price cost_getter(const Game& game, OwnUnit unit) {
+  return team_price(game, unit, Kind);
 }
 
 inline constexpr auto get_conveyor_cost = cost_getter<EntityKind::Conveyor>;

@@ -1,4 +1,4 @@
-#include "bindings/controller/method_skeleton.h"
+#include "bindings/controller/argument_conversion.h"
 
 #include <string>
 

@@ -1,0 +1,159 @@
+// The Controller's methods: one row each, in the order in which the class
+// lists them (the order bots see in `vars(Controller)`).
+//
+// How to add a method:
+//   1. Write its work as plain C++ in work/ (library orlix_controller_work,
+//      no Python), in the header of its family: entity_queries.h,
+//      tile_queries.h, build_actions.h, unit_actions.h, core_actions.h, or
+//      match_queries.h. Test it with plain GoogleTest in tests/controller_work.
+//      - a query:  R name(const Game&, OwnUnit, args...) (or without OwnUnit,
+//        or with UnitId only, or with no game at all), R a plain value or
+//        RuleResult<T> for a rule failure;
+//      - an action: RuleResult<Plan> check_name(const Game&, OwnUnit, args...),
+//        which changes nothing, and R commit_name(Game&, const Plan&), which
+//        trusts the plan and calls the rules in src/game.
+//      `args` follow the parameter text in order, with the types of
+//      argument_conversion.h (std::optional<T> for "=None").
+//   2. Replace the method's `unbuilt` row here, in place, by
+//        query<"name", "params", work>
+//        action<"name", "params", check_name, commit_name>
+//        can_twin<"can_name", "params", check_name>
+//      A result type that to_py (py_convert/to_python.h) does not know yet
+//      gets an overload there.
+//   3. Test what bots see with snippets in tests/bindings/<family>_test.cpp.
+// A wrong parameter type, a missing or an extra row, or a name used twice
+// fails to compile.
+
+#include <cstddef>
+#include <string_view>
+
+#include "bindings/controller/method_table.h"
+#include "bindings/controller/work/build_actions.h"
+#include "bindings/controller/work/core_actions.h"
+#include "bindings/controller/work/entity_queries.h"
+#include "bindings/controller/work/match_queries.h"
+#include "bindings/controller/work/tile_queries.h"
+#include "bindings/controller/work/unit_actions.h"
+
+namespace orlix::bindings {
+
+namespace {
+
+constexpr MethodEntry kMethods[] = {
+    unbuilt<"get_team", "id=None">,
+    unbuilt<"get_position", "id=None">,
+    query<"get_id", "", get_id>,
+    unbuilt<"get_action_cooldown", "">,
+    unbuilt<"get_move_cooldown", "">,
+    unbuilt<"get_ammo_amount", "">,
+    unbuilt<"get_ammo_type", "">,
+    unbuilt<"get_vision_radius_sq", "id=None">,
+    unbuilt<"get_hp", "id=None">,
+    unbuilt<"get_max_hp", "id=None">,
+    unbuilt<"get_entity_type", "id=None">,
+    unbuilt<"get_direction", "id=None">,
+    unbuilt<"get_bridge_target", "id">,
+    unbuilt<"get_stored_resource", "id=None">,
+    unbuilt<"get_stored_resource_id", "id=None">,
+    unbuilt<"get_tile_env", "pos">,
+    unbuilt<"get_tile_building_id", "pos">,
+    unbuilt<"get_tile_builder_bot_id", "pos">,
+    unbuilt<"is_tile_empty", "pos">,
+    unbuilt<"is_tile_passable", "pos">,
+    unbuilt<"is_in_vision", "pos">,
+    query<"get_map_width", "", get_map_width>,
+    query<"get_map_height", "", get_map_height>,
+    query<"get_current_round", "", get_current_round>,
+    query<"get_cpu_time_elapsed", "", get_cpu_time_elapsed>,
+    query<"get_global_resources", "", get_global_resources>,
+    query<"get_scale_percent", "", get_scale_percent>,
+    query<"get_conveyor_cost", "", get_conveyor_cost>,
+    query<"get_splitter_cost", "", get_splitter_cost>,
+    query<"get_bridge_cost", "", get_bridge_cost>,
+    query<"get_armoured_conveyor_cost", "", get_armoured_conveyor_cost>,
+    query<"get_harvester_cost", "", get_harvester_cost>,
+    query<"get_road_cost", "", get_road_cost>,
+    query<"get_barrier_cost", "", get_barrier_cost>,
+    query<"get_gunner_cost", "", get_gunner_cost>,
+    query<"get_sentinel_cost", "", get_sentinel_cost>,
+    query<"get_breach_cost", "", get_breach_cost>,
+    query<"get_launcher_cost", "", get_launcher_cost>,
+    query<"get_foundry_cost", "", get_foundry_cost>,
+    query<"get_builder_bot_cost", "", get_builder_bot_cost>,
+    unbuilt<"get_unit_count", "">,
+    unbuilt<"move", "direction">,
+    unbuilt<"can_move", "direction">,
+    unbuilt<"can_build_conveyor", "position, direction">,
+    unbuilt<"can_build_splitter", "position, direction">,
+    unbuilt<"can_build_bridge", "position, target">,
+    unbuilt<"can_build_armoured_conveyor", "position, direction">,
+    unbuilt<"can_build_harvester", "position">,
+    unbuilt<"can_build_road", "position">,
+    unbuilt<"can_build_barrier", "position">,
+    unbuilt<"can_build_gunner", "position, direction">,
+    unbuilt<"can_build_sentinel", "position, direction">,
+    unbuilt<"can_build_breach", "position, direction">,
+    unbuilt<"can_build_launcher", "position">,
+    unbuilt<"can_build_foundry", "position">,
+    unbuilt<"build_conveyor", "position, direction">,
+    unbuilt<"build_splitter", "position, direction">,
+    unbuilt<"build_bridge", "position, target">,
+    unbuilt<"build_armoured_conveyor", "position, direction">,
+    unbuilt<"build_harvester", "position">,
+    unbuilt<"build_road", "position">,
+    unbuilt<"build_barrier", "position">,
+    unbuilt<"build_gunner", "position, direction">,
+    unbuilt<"build_sentinel", "position, direction">,
+    unbuilt<"build_breach", "position, direction">,
+    unbuilt<"build_launcher", "position">,
+    unbuilt<"build_foundry", "position">,
+    unbuilt<"can_build", "entity_type, position, extra=None">,
+    unbuilt<"build", "entity_type, position, extra=None">,
+    unbuilt<"can_destroy", "building_pos">,
+    unbuilt<"destroy", "building_pos">,
+    unbuilt<"heal", "position">,
+    unbuilt<"can_heal", "position">,
+    unbuilt<"self_destruct", "">,
+    unbuilt<"resign", "message=None">,
+    unbuilt<"can_place_marker", "position">,
+    unbuilt<"place_marker", "position, value">,
+    unbuilt<"get_marker_value", "id">,
+    unbuilt<"get_gunner_target", "">,
+    unbuilt<"get_attackable_tiles", "">,
+    unbuilt<"get_attackable_tiles_from", "position, direction, turret_type">,
+    unbuilt<"can_fire", "target">,
+    unbuilt<"can_fire_from", "position, direction, turret_type, target">,
+    unbuilt<"fire", "target">,
+    unbuilt<"can_rotate", "direction">,
+    unbuilt<"rotate", "direction">,
+    unbuilt<"can_launch", "bot_pos, target">,
+    unbuilt<"launch", "bot_pos, target">,
+    unbuilt<"convert", "amount">,
+    unbuilt<"spawn_builder", "position">,
+    unbuilt<"get_nearby_tiles", "dist_sq=None">,
+    unbuilt<"get_nearby_entities", "dist_sq=None">,
+    unbuilt<"get_nearby_buildings", "dist_sq=None">,
+    unbuilt<"get_nearby_units", "dist_sq=None">,
+    unbuilt<"can_spawn", "position">,
+    unbuilt<"draw_indicator_line", "pos_a, pos_b, r, g, b">,
+    unbuilt<"draw_indicator_dot", "pos, r, g, b">,
+};
+
+constexpr std::size_t kRows = sizeof(kMethods) / sizeof(kMethods[0]);
+static_assert(kRows == kControllerMethodCount, "every Controller method has exactly one row");
+
+constexpr bool names_unique() {
+  for (std::size_t i = 0; i < kRows; ++i) {
+    for (std::size_t j = i + 1; j < kRows; ++j) {
+      if (kMethods[i].signature->method == kMethods[j].signature->method) return false;
+    }
+  }
+  return true;
+}
+static_assert(names_unique(), "a method name has two rows");
+
+}  // namespace
+
+std::span<const MethodEntry> controller_methods() { return kMethods; }
+
+}  // namespace orlix::bindings
