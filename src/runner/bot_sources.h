@@ -1,0 +1,41 @@
+#pragma once
+// A bot's Python files as text, read before a match, and the key material
+// that deciphers enciphered ones.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orlix::runner {
+
+// Module name ("lib.util"; "" for the root's __init__.py) -> source text.
+// Ordered by name, so the first bad file that validation reports is the same
+// from run to run.
+using BotSourceMap = std::map<std::string, std::string>;
+
+// The two teams' source maps (index 0 team A, 1 team B) on the path of
+// enciphered sources, where bots are imported from memory.
+using MemorySources = std::array<BotSourceMap, 2>;
+
+// Deciphers one team's files: an AES-256 key and the initial counter block
+// of counter mode, counted as one 128-bit big-endian number.
+struct SourceKey {
+  std::array<std::uint8_t, 32> key{};
+  std::array<std::uint8_t, 16> counter_block{};
+};
+
+// The folder a bot's files are read from: the folder part of the entry path
+// as given, or "." when it has none.
+std::filesystem::path bot_root(const std::filesystem::path& entry_path);
+
+// Reads every .py file under the bot root into a map; what cannot be read,
+// is not UTF-8 or has a path that is not UTF-8 is left out. Never fails.
+BotSourceMap read_bot_sources(const std::filesystem::path& entry_path);
+// The same walk, every file deciphered with `key` (the keystream starts
+// afresh for each file) before it is taken.
+BotSourceMap read_bot_sources_encrypted(const std::filesystem::path& entry_path, const SourceKey& key);
+
+}  // namespace orlix::runner

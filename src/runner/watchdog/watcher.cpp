@@ -1,0 +1,130 @@
+// The process's watcher thread.
+//
+// One watcher per process rather than one per watchdog: the runner runs one
+// bot at a time, so at most one watchdog is armed at any moment and one
+// thread serves them all; the number of threads stays the same however many
+// unit interpreters are open (a match keeps up to a hundred), and arming
+// starts no thread. Delivering SystemExit needs the GIL, which a bot in a
+// long C call may hold for ever, so the watcher hands each delivery to the
+// watchdog's own delivery thread (delivery.cpp) and stays free to end the
+// process at the hard deadline. That thread is per watchdog because Python
+// 3.12 asks the GIL holder to let go only through the eval loop of the
+// waiter's own interpreter: a delivery stuck waiting for one interpreter
+// must not hold up the delivery into the next.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "runner/watchdog/watchdog_shared.h"
+
+namespace orlix::runner {
+
+namespace {
+
+void request_delivery(const std::shared_ptr<WatchdogShared>& shared) {
+  if (!shared->delivery_thread) {
+    try {
+      start_delivery_thread(shared);
+    } catch (const std::system_error&) {
+      return;  // no thread to be had now; the next interval tries again
+    }
+  }
+  shared->delivery_requested = true;
+  shared->delivery_wakeup.notify_one();
+}
+
+void watch() {
+  Watcher& w = watcher();
+  std::unique_lock lock(w.mutex);
+  for (;;) {
+    const auto now = WatchdogClock::now();
+    std::optional<WatchdogClock::time_point> wake;
+    for (const auto& shared : w.armed) {
+      if (now >= *shared->hard_deadline) end_process_for_overrun(*shared);
+      if (now >= shared->next_delivery) {
+        request_delivery(shared);
+        shared->next_delivery = now + kRedeliveryInterval;
+      }
+      const auto next = std::min(shared->next_delivery, *shared->hard_deadline);
+      wake = wake ? std::min(*wake, next) : next;
+    }
+    if (wake) {
+      w.wakeup.wait_until(lock, *wake);
+    } else {
+      w.wakeup.wait(lock);
+    }
+  }
+}
+
+void write_all(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+// Flushes the engine's buffered standard output. The host thread may be stuck
+// while holding the stream's lock (in a write to a full pipe): then the
+// output is given up after a short wait instead of hanging the exit.
+void flush_standard_output() {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (ftrylockfile(stdout) == 0) {
+      fflush_unlocked(stdout);
+      funlockfile(stdout);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+Watcher& watcher() {
+  // Never destroyed: the watcher thread may still wait on it at process exit.
+  static Watcher* const instance = new Watcher;
+  return *instance;
+}
+
+void Watcher::ensure_running() {
+  if (running) return;
+  std::thread(watch).detach();
+  running = true;
+}
+
+void Watcher::list(const std::shared_ptr<WatchdogShared>& shared) {
+  if (shared->listed) return;
+  armed.push_back(shared);
+  shared->listed = true;
+}
+
+void Watcher::unlist(WatchdogShared& shared) {
+  if (!shared.listed) return;
+  std::erase_if(armed, [&](const auto& entry) { return entry.get() == &shared; });
+  shared.listed = false;
+}
+
+void end_process_for_overrun(const WatchdogShared& shared) {
+  const int code = team_exit_code(shared.team);
+  char span[32];
+  std::snprintf(span, sizeof span, "%g", shared.hard_span_seconds);
+  write_all(STDERR_FILENO, "[engine] " + shared.label + " passed its hard deadline (" + span +
+                               " s after arming) and is stuck; ending the process with exit code " +
+                               std::to_string(code) + "\n");
+  flush_standard_output();
+  ::_exit(code);
+}
+
+}  // namespace orlix::runner
