@@ -32,7 +32,7 @@ PyOutcome<PyRef> import_bot_from_memory(const BotSourceMap& sources) {
     PyRef player = PyRef::borrow(PyDict_GetItemWithError(globals.get(), key.get()));
     if (!player) {
       if (PyErr_Occurred()) throw bindings::PyErrSet{};
-      bindings::raise_engine_fault("Player class not found");
+      fault("Player class not found");
     }
     return player;
   });

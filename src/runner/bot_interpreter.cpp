@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/engine_output.h"
+#include "runner/trial_load.h"
 
 namespace orlix::runner {
 
@@ -81,18 +82,6 @@ void keep_until_shutdown(PyInterpreterState* interpreter) {
 }
 
 }  // namespace
-
-PyInterpreterConfig bot_interpreter_config() {
-  PyInterpreterConfig config{};
-  config.use_main_obmalloc = 1;
-  config.allow_fork = 0;
-  config.allow_exec = 0;
-  config.allow_threads = 1;
-  config.allow_daemon_threads = 1;
-  config.check_multi_interp_extensions = 0;
-  config.gil = PyInterpreterConfig_SHARED_GIL;
-  return config;
-}
 
 PyThreadState* try_new_bot_interpreter() {
   const PyInterpreterConfig config = bot_interpreter_config();

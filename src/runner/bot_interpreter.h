@@ -9,11 +9,7 @@
 
 namespace orlix::runner {
 
-// Own thread state and module set; the main interpreter's GIL and allocator;
-// no fork or exec; threads and daemon threads allowed.
-PyInterpreterConfig bot_interpreter_config();
-
-// One attempt at a new bot sub-interpreter. On success its thread state is
+// One attempt at a new bot sub-interpreter (bot_interpreter_config). On success its thread state is
 // returned and current; on failure nullptr, and the thread state that was
 // current before is current again.
 PyThreadState* try_new_bot_interpreter();

@@ -16,7 +16,7 @@ PyRef path_text(const std::filesystem::path& path) {
       PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "strict"));
   if (!text) {
     PyErr_Clear();
-    bindings::raise_engine_fault("engine path is not valid UTF-8");
+    fault("engine path is not valid UTF-8");
   }
   return text;
 }

@@ -5,7 +5,7 @@
 #include "game/removal.h"
 #include "game/text_form.h"
 #include "runner/bot_interpreter.h"
-#include "runner/bot_loading.h"
+#include "runner/bot_import.h"
 #include "runner/controller_class_reset.h"
 #include "runner/engine_output.h"
 #include "runner/python_text.h"
@@ -60,7 +60,8 @@ void prepare(MatchContext& context, UnitInterpreter& unit, Team team) {
 bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team) {
   UnitInterpreter unit;
   unit.thread_state = new_unit_interpreter(context);
-  unit.watchdog = std::make_unique<Watchdog>();
+  unit.watchdog = std::make_unique<Watchdog>(unit.thread_state, static_cast<int>(team_index(team)),
+                                              "unit " + std::to_string(id));
   watchdog_arm(*unit.watchdog, kSetUpSpanS);
   std::string failure;
   try {
