@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bindings/controller/controller_module.h"
+#include "bindings/controller/turn_owner.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "game/match_result.h"
@@ -153,6 +154,7 @@ MatchResult run_match(const MatchConfig& config) {
   context.turn_timeout_ms = config.turn_timeout_ms;
   context.max_time_ns = saturating_mul(config.max_time_s, 1'000'000'000);
 
+  bindings::enforce_unit_turns();
   try {
     run_rounds(context);
   } catch (...) {
