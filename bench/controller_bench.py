@@ -3,10 +3,9 @@
 Run with Python 3.12 and the build folder that holds the test probe module:
     python3.12 bench/controller_bench.py build/release
 
-No Controller method takes a position yet, so the position call is the probe's
-`position_query(controller, pos)`: a query run through the methods' own
-skeleton (argument matching, receiver check, position conversion, read borrow,
-cached result).
+The Controllers come from the probe module: `demo_controller()` (a builder bot
+on a small open map) and `bench_controllers()` (a core, a builder bot and a
+gunner in a crowded area, so that the area queries return long lists).
 """
 
 import os
@@ -22,7 +21,9 @@ import orlix_probe as probe  # noqa: E402
 
 probe.install_type_cache()
 controller = probe.demo_controller()
-position_query = probe.position_query
+crowd = probe.bench_controllers()
+core, bot, gunner = crowd["core"], crowd["bot"], crowd["gunner"]
+Position = orlix.Position
 
 
 class Empty:
@@ -34,28 +35,69 @@ class Empty:
 
 
 empty = Empty()
-pos = orlix.Position(3, 4)
+pos = orlix.Position(6, 7)
 NUMBER = 200_000
 
+# Queries without arguments, on the unit that can answer them.
+NO_ARGUMENT = [
+    ("controller", "get_id"), ("controller", "get_global_resources"), ("controller", "get_road_cost"),
+    ("controller", "get_scale_percent"), ("controller", "get_action_cooldown"), ("controller", "get_move_cooldown"),
+    ("gunner", "get_ammo_amount"), ("gunner", "get_ammo_type"), ("controller", "get_unit_count"),
+    ("bot", "get_unit_count"),  # 3 of its team among 103 units
+]
+# Queries with a position, for a Position and for a tuple.
+POSITIONAL = ["get_tile_env", "is_tile_empty", "get_tile_building_id", "get_tile_builder_bot_id",
+              "is_tile_passable", "is_in_vision"]
 
-def per_call(statement):
+
+def per_call(statement, number=NUMBER):
     timer = timeit.Timer(statement, globals=globals())
-    return min(timer.repeat(repeat=9, number=NUMBER)) / NUMBER
+    return min(timer.repeat(repeat=9, number=number)) / number
 
 
 def main():
     empty_none = per_call("empty.none()")
     empty_one = per_call("empty.one(pos)")
-    print(f"empty method call          {empty_none * 1e9:7.1f} ns")
-    print(f"empty method call (1 arg)  {empty_one * 1e9:7.1f} ns")
-    for name in ("get_id", "get_global_resources", "get_road_cost"):
-        cost = per_call(f"controller.{name}()")
-        print(f"{name + '()':<27}{cost * 1e9:7.1f} ns  {cost / empty_none:4.2f}x empty   (aim <= 2x)")
-    for label, statement in (("Position", "position_query(controller, pos)"),
-                             ("tuple", "position_query(controller, (3, 4))")):
+    print(f"empty method call                 {empty_none * 1e9:7.1f} ns")
+    print(f"empty method call (1 arg)         {empty_one * 1e9:7.1f} ns")
+
+    print("-- no-argument queries (aim <= 2x empty)")
+    for owner, name in NO_ARGUMENT:
+        cost = per_call(f"{owner}.{name}()")
+        print(f"{owner + '.' + name + '()':<34}{cost * 1e9:7.1f} ns  {cost / empty_none:4.2f}x empty")
+    for owner, name in (("gunner", "get_gunner_target"), ("gunner", "get_attackable_tiles")):
+        cost = per_call(f"{owner}.{name}()", NUMBER // 10)
+        print(f"{owner + '.' + name + '()':<34}{cost * 1e9:7.1f} ns  {cost / empty_none:4.2f}x empty"
+              "  (makes Positions)")
+    new_position = per_call("Position(6, 7)")
+    print(f"{'Position(6, 7) in Python':<34}{new_position * 1e9:7.1f} ns  {new_position / empty_none:4.2f}x empty")
+
+    print("-- queries with a position (aim <= 4x empty)")
+    for name in POSITIONAL:
+        for label, argument in (("Position", "pos"), ("tuple", "(6, 7)")):
+            cost = per_call(f"controller.{name}({argument})")
+            print(f"{name + '(' + label + ')':<34}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
+                  f"  {cost / empty_none:4.2f}x empty")
+    for label, statement in (("get_team(id)", "controller.get_team(3)"), ("get_hp()", "controller.get_hp()")):
         cost = per_call(statement)
-        print(f"{'position arg (' + label + ')':<27}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
-              f"  {cost / empty_none:4.2f}x empty   (aim <= 4x)")
+        print(f"{label:<34}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)")
+
+    print("-- area queries at the largest radius (13 x 13 scan), per returned item")
+    print(f"{'':<34}{'call':>9}  {'items':>5}  {'per item':>8}  {'Python list of as many':>22}")
+    for name in ("get_nearby_entities", "get_nearby_buildings", "get_nearby_units"):
+        count = len(getattr(core, name)())
+        ints = tuple(range(1000, 1000 + count))
+        globals()["ints"] = ints
+        cost = per_call(f"core.{name}()", NUMBER // 50)
+        baseline = per_call("[i for i in ints]", NUMBER // 50)
+        print(f"{'core.' + name + '()':<34}{cost * 1e9:7.0f} ns  {count:5d}  {cost / count * 1e9:6.1f} ns"
+              f"  {baseline / count * 1e9:6.1f} ns/int")
+    count = len(core.get_nearby_tiles())
+    globals()["coords"] = tuple((i % 13, i // 13) for i in range(count))
+    cost = per_call("core.get_nearby_tiles()", NUMBER // 100)
+    baseline = per_call("[Position(x, y) for x, y in coords]", NUMBER // 100)
+    print(f"{'core.get_nearby_tiles()':<34}{cost * 1e9:7.0f} ns  {count:5d}  {cost / count * 1e9:6.1f} ns"
+          f"  {baseline / count * 1e9:6.1f} ns/Position")
 
 
 if __name__ == "__main__":

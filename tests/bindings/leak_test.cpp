@@ -75,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"WrappedError", "probe.to_game_error(AttributeError('x'))"},
         LeakCase{"NewPositions", "probe.positions(4)"},
         LeakCase{"PositionQuery", "probe.position_query(bot_a, (3, 4))"},
-        LeakCase{"ThreadRefusal", "probe.raise_fault('x')"}),
+        LeakCase{"ThreadRefusal", "probe.raise_fault('x')"},
+        LeakCase{"ActionCommit", "probe.spend(bot_a, 0)"},
+        LeakCase{"ActionRuleFailure", "probe.spend(bot_a, 100000)"},
+        LeakCase{"CanTwin", "probe.can_spend(bot_a, 100000)"},
+        LeakCase{"QueryRuleFailure", "probe.titanium_above(bot_a, 100000)"},
+        LeakCase{"ModuleFunctionDefaults", "probe.run_game('a', 'b', 'c', 'd')"},
+        LeakCase{"ModuleFunctionRenamedTypeError", "probe.run_game('a', 'b', 'c', 'd', seed=1.5)"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

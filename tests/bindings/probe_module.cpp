@@ -1,6 +1,7 @@
 #include "probe_module.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -237,6 +238,31 @@ PyRef demo_controller() {
   return create_controller(GameHandle(std::move(game)), bot);
 }
 
+// A crowded match for the entity, tile and area benchmarks: core A (id 1)
+// centred at (20, 20) amid roads of team A on every tile from 13 to 27 each
+// way, half of them under an enemy builder bot; `bot` (team A) at (21, 26),
+// `gunner` (team A) at (10, 20) facing east, and `core`. Controllers by name.
+inline constexpr Signature kBenchControllers = signature("bench_controllers", "", "probe");
+PyRef bench_controllers() {
+  Game game = game_with_turn(open_rows(40, 40), {{20, 20, Team::A}, {35, 35, Team::B}});
+  for (std::int32_t y = 13; y <= 27; ++y) {
+    for (std::int32_t x = 13; x <= 27; ++x) {
+      if (std::abs(x - 20) <= 1 && std::abs(y - 20) <= 1) continue;
+      place(game, Team::A, {x, y}, Road{});
+      if ((x + y) % 2 == 0) place(game, Team::B, {x, y}, BuilderBot{});
+    }
+  }
+  const std::uint32_t bot = place(game, Team::A, {21, 26}, BuilderBot{});
+  const std::uint32_t gunner = place(game, Team::A, {10, 20}, Gunner{.direction = Direction::East});
+  const GameHandle handle(std::move(game));
+  PyRef controllers = checked(PyDict_New());
+  for (const auto& [name, id] : {std::pair{"core", 1u}, std::pair{"bot", bot}, std::pair{"gunner", gunner}}) {
+    PyRef controller = create_controller(handle.clone(), id);
+    checked_status(PyDict_SetItemString(controllers.get(), name, controller.get()));
+  }
+  return controllers;
+}
+
 const std::string& run_game_doc() {
   static const std::string doc = function_doc(kRunGameArgs);
   return doc;
@@ -268,6 +294,7 @@ PyMethodDef* probe_functions() {
       function_def<kVersionTag, version_tag>(nullptr),
       function_def<kMarkModified, mark_modified>(nullptr),
       function_def<kDemoController, demo_controller>(nullptr),
+      function_def<kBenchControllers, bench_controllers>(nullptr),
       function_def<kSpend, spend>(nullptr),
       function_def<kCanSpend, can_spend>(nullptr),
       function_def<kTitaniumAbove, titanium_above_query>(nullptr),

@@ -64,7 +64,11 @@ class PythonEnvironment : public ::testing::Environment {
 #if defined(__SANITIZE_ADDRESS__)
 // A Controller dropped on another thread leaves its share of the game alone
 // by design, so the game made for that case by the probe is never freed.
-extern "C" const char* __lsan_default_suppressions() { return "leak:demo_controller\n"; }
+// Visible, so that the sanitizer runtime finds it although the build hides
+// symbols by default.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:demo_controller\n";
+}
 #endif
 
 PyObject* controller_mod_init_entry() { return controller_mod_entry(); }

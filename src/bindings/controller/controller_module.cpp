@@ -1,5 +1,7 @@
 #include "bindings/controller/controller_module.h"
 
+#include <string>
+
 #include "bindings/controller/controller.h"
 #include "bindings/process_state.h"
 #include "bindings/py_convert/boundary.h"
@@ -36,20 +38,28 @@ void add_controller_class(PyObject* module) {
 
 void controller_mod_init(PyObject* module) { add_controller_class(module); }
 
-PyRef controller_module() {
-  // Checked before anything is made, so that a sub-interpreter asking first
-  // leaves the main interpreter free to make everything afterwards.
+void require_main_interpreter(const PyModuleDef& def) {
   if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
-    raise_error(PyExc_ImportError,
-                "controller_mod does not support sub-interpreters: it belongs to the interpreter "
-                "that created it");
+    raise_error(PyExc_ImportError, std::string(def.m_name) +
+                                       " does not support sub-interpreters: it belongs to the interpreter "
+                                       "that created it");
   }
-  ProcessState& state = process_state();
-  if (state.controller_module != nullptr) return PyRef::borrow(state.controller_module);
-  PyRef created = checked(PyModule_Create(&module_def));
-  controller_mod_init(created.get());
-  state.controller_module = PyRef(created).release();  // kept for the life of the process
+}
+
+PyRef main_interpreter_module(PyModuleDef& def, PyObject*& kept, void (*fill)(PyObject* module)) {
+  require_main_interpreter(def);
+  if (kept != nullptr) return PyRef::borrow(kept);
+  PyRef created = checked(PyModule_Create(&def));
+  fill(created.get());
+  kept = PyRef(created).release();  // kept for the life of the process
   return created;
+}
+
+PyRef controller_module() {
+  // Refused before the process state is touched, so that a sub-interpreter
+  // asking first leaves the main interpreter free to make everything.
+  require_main_interpreter(module_def);
+  return main_interpreter_module(module_def, process_state().controller_module, controller_mod_init);
 }
 
 PyObject* controller_mod_entry() {

@@ -22,6 +22,16 @@ void controller_mod_init(PyObject* module);
 // PyErrSet (ImportError from a sub-interpreter, which makes nothing).
 PyRef controller_module();
 
+// The rule of every module the engine defines, for controller_mod and the
+// engine module alike: made once per process by the main interpreter from
+// `def` and filled by `fill` (which throws PyErrSet), then kept in `kept`
+// and returned on every later request from the main interpreter. A
+// sub-interpreter gets ImportError "{name} does not support sub-interpreters:
+// ..." and nothing is made. Throws PyErrSet.
+PyRef main_interpreter_module(PyModuleDef& def, PyObject*& kept, void (*fill)(PyObject* module));
+// The ImportError above, outside the main interpreter. Throws PyErrSet.
+void require_main_interpreter(const PyModuleDef& def);
+
 // What the import entry PyInit_controller_mod returns: a new reference to the
 // module, or nullptr with the error set.
 PyObject* controller_mod_entry();

@@ -28,10 +28,12 @@
 #include <string_view>
 
 #include "bindings/controller/method_table.h"
+#include "bindings/controller/work/area_queries.h"
 #include "bindings/controller/work/build_actions.h"
 #include "bindings/controller/work/core_actions.h"
 #include "bindings/controller/work/entity_queries.h"
 #include "bindings/controller/work/match_queries.h"
+#include "bindings/controller/work/own_unit_queries.h"
 #include "bindings/controller/work/tile_queries.h"
 #include "bindings/controller/work/unit_actions.h"
 
@@ -40,27 +42,27 @@ namespace orlix::bindings {
 namespace {
 
 constexpr MethodEntry kMethods[] = {
-    unbuilt<"get_team", "id=None">,
-    unbuilt<"get_position", "id=None">,
+    query<"get_team", "id=None", get_team>,
+    query<"get_position", "id=None", get_position>,
     query<"get_id", "", get_id>,
-    unbuilt<"get_action_cooldown", "">,
-    unbuilt<"get_move_cooldown", "">,
-    unbuilt<"get_ammo_amount", "">,
-    unbuilt<"get_ammo_type", "">,
-    unbuilt<"get_vision_radius_sq", "id=None">,
-    unbuilt<"get_hp", "id=None">,
-    unbuilt<"get_max_hp", "id=None">,
-    unbuilt<"get_entity_type", "id=None">,
-    unbuilt<"get_direction", "id=None">,
-    unbuilt<"get_bridge_target", "id">,
-    unbuilt<"get_stored_resource", "id=None">,
-    unbuilt<"get_stored_resource_id", "id=None">,
-    unbuilt<"get_tile_env", "pos">,
-    unbuilt<"get_tile_building_id", "pos">,
-    unbuilt<"get_tile_builder_bot_id", "pos">,
-    unbuilt<"is_tile_empty", "pos">,
-    unbuilt<"is_tile_passable", "pos">,
-    unbuilt<"is_in_vision", "pos">,
+    query<"get_action_cooldown", "", get_action_cooldown>,
+    query<"get_move_cooldown", "", get_move_cooldown>,
+    query<"get_ammo_amount", "", get_ammo_amount>,
+    query<"get_ammo_type", "", get_ammo_type>,
+    query<"get_vision_radius_sq", "id=None", get_vision_radius_sq>,
+    query<"get_hp", "id=None", get_hp>,
+    query<"get_max_hp", "id=None", get_max_hp>,
+    query<"get_entity_type", "id=None", get_entity_type>,
+    query<"get_direction", "id=None", get_direction>,
+    query<"get_bridge_target", "id", get_bridge_target>,
+    query<"get_stored_resource", "id=None", get_stored_resource>,
+    query<"get_stored_resource_id", "id=None", get_stored_resource_id>,
+    query<"get_tile_env", "pos", get_tile_env>,
+    query<"get_tile_building_id", "pos", get_tile_building_id>,
+    query<"get_tile_builder_bot_id", "pos", get_tile_builder_bot_id>,
+    query<"is_tile_empty", "pos", is_tile_empty>,
+    query<"is_tile_passable", "pos", is_tile_passable>,
+    query<"is_in_vision", "pos", is_in_vision>,
     query<"get_map_width", "", get_map_width>,
     query<"get_map_height", "", get_map_height>,
     query<"get_current_round", "", get_current_round>,
@@ -80,7 +82,7 @@ constexpr MethodEntry kMethods[] = {
     query<"get_launcher_cost", "", get_launcher_cost>,
     query<"get_foundry_cost", "", get_foundry_cost>,
     query<"get_builder_bot_cost", "", get_builder_bot_cost>,
-    unbuilt<"get_unit_count", "">,
+    query<"get_unit_count", "", get_unit_count>,
     unbuilt<"move", "direction">,
     unbuilt<"can_move", "direction">,
     unbuilt<"can_build_conveyor", "position, direction">,
@@ -117,12 +119,12 @@ constexpr MethodEntry kMethods[] = {
     unbuilt<"resign", "message=None">,
     unbuilt<"can_place_marker", "position">,
     unbuilt<"place_marker", "position, value">,
-    unbuilt<"get_marker_value", "id">,
-    unbuilt<"get_gunner_target", "">,
-    unbuilt<"get_attackable_tiles", "">,
-    unbuilt<"get_attackable_tiles_from", "position, direction, turret_type">,
+    query<"get_marker_value", "id", get_marker_value>,
+    query<"get_gunner_target", "", get_gunner_target>,
+    query<"get_attackable_tiles", "", get_attackable_tiles>,
+    query<"get_attackable_tiles_from", "position, direction, turret_type", get_attackable_tiles_from>,
     unbuilt<"can_fire", "target">,
-    unbuilt<"can_fire_from", "position, direction, turret_type, target">,
+    query<"can_fire_from", "position, direction, turret_type, target", can_fire_from>,
     unbuilt<"fire", "target">,
     unbuilt<"can_rotate", "direction">,
     unbuilt<"rotate", "direction">,
@@ -130,10 +132,10 @@ constexpr MethodEntry kMethods[] = {
     unbuilt<"launch", "bot_pos, target">,
     unbuilt<"convert", "amount">,
     unbuilt<"spawn_builder", "position">,
-    unbuilt<"get_nearby_tiles", "dist_sq=None">,
-    unbuilt<"get_nearby_entities", "dist_sq=None">,
-    unbuilt<"get_nearby_buildings", "dist_sq=None">,
-    unbuilt<"get_nearby_units", "dist_sq=None">,
+    query<"get_nearby_tiles", "dist_sq=None", get_nearby_tiles>,
+    query<"get_nearby_entities", "dist_sq=None", get_nearby_entities>,
+    query<"get_nearby_buildings", "dist_sq=None", get_nearby_buildings>,
+    query<"get_nearby_units", "dist_sq=None", get_nearby_units>,
     unbuilt<"can_spawn", "position">,
     unbuilt<"draw_indicator_line", "pos_a, pos_b, r, g, b">,
     unbuilt<"draw_indicator_dot", "pos, r, g, b">,
@@ -145,7 +147,7 @@ static_assert(kRows == kControllerMethodCount, "every Controller method has exac
 constexpr bool names_unique() {
   for (std::size_t i = 0; i < kRows; ++i) {
     for (std::size_t j = i + 1; j < kRows; ++j) {
-      if (kMethods[i].signature->method == kMethods[j].signature->method) return false;
+      if (detail::same_text(kMethods[i].signature->method, kMethods[j].signature->method)) return false;
     }
   }
   return true;

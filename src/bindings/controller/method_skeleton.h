@@ -83,6 +83,16 @@ struct WorkShape<R (*)(const Game&, OwnUnit, A...)> {
   using Args = std::tuple<A...>;
 };
 
+// What the skeleton passes in front of a work's arguments; never an argument.
+template <typename T>
+inline constexpr bool kIsContext =
+    std::is_same_v<std::remove_cvref_t<T>, Game> || std::is_same_v<std::remove_cvref_t<T>, OwnUnit> ||
+    std::is_same_v<std::remove_cvref_t<T>, UnitId>;
+template <typename... A>
+constexpr bool no_context_in(std::tuple<A...>*) {
+  return !(kIsContext<A> || ...);
+}
+
 template <typename T>
 inline constexpr bool kIsRuleResult = false;
 template <typename T>
@@ -127,6 +137,9 @@ template <auto Work>
 struct Query {
   using Shape = detail::WorkShape<decltype(Work)>;
   using Args = typename Shape::Args;
+  static_assert(detail::no_context_in(static_cast<Args*>(nullptr)),
+                "a query takes (const Game&, OwnUnit, args...), (const Game&, args...), (UnitId, args...) or "
+                "(args...)");
 
   template <typename... A>
   static PyRef run(const Controller& controller, A&&... args) {
@@ -157,6 +170,7 @@ struct CheckShape {
   static_assert(detail::kIsRuleResult<typename Shape::Result>, "a check returns RuleResult<Plan>");
   using Plan = typename Shape::Result::value_type;
   using Args = typename Shape::Args;
+  static_assert(detail::no_context_in(static_cast<Args*>(nullptr)), "a check takes (const Game&, OwnUnit, args...)");
 };
 
 template <auto Check, auto Commit>

@@ -35,18 +35,36 @@ struct Signature {
   constexpr bool takes_arguments() const { return count != 0; }
 };
 
+namespace detail {
+// Text helpers that index characters only: GCC cannot evaluate the library's
+// searches at compile time on texts held in template arguments in every
+// build (it cannot prove their addresses non-null under the sanitizers).
+constexpr std::size_t find_text(std::string_view text, std::string_view part, std::size_t from = 0) {
+  for (std::size_t i = from; i + part.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < part.size() && text[i + k] == part[k]) ++k;
+    if (k == part.size()) return i;
+  }
+  return std::string_view::npos;
+}
+constexpr bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && find_text(a, b) == 0;
+}
+}  // namespace detail
+
 consteval Signature signature(std::string_view method, std::string_view text,
                               std::string_view owner = "Controller") {
   Signature s{owner, method, text};
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(", ");
-    std::string_view item = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 2);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = detail::find_text(text, ", ", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view item = text.substr(start, end - start);
+    start = end == text.size() ? end : end + 2;
     if (s.count == kMaxParams) throw "too many parameters";
     Param& param = s.params[s.count++];
-    const std::size_t equals = item.find('=');
-    param.name = item.substr(0, equals);
+    const std::size_t equals = detail::find_text(item, "=");
+    param.name = item.substr(0, equals == std::string_view::npos ? item.size() : equals);
     if (param.name.empty()) throw "a parameter without a name";
     if (equals == std::string_view::npos) {
       if (s.required != s.count - 1) throw "a required parameter follows one with a default";
@@ -55,7 +73,7 @@ consteval Signature signature(std::string_view method, std::string_view text,
     }
     const std::string_view value = item.substr(equals + 1);
     if (value.empty()) throw "an empty default";
-    if (value == "None") {
+    if (detail::same_text(value, "None")) {
       param.optional = true;
     } else {
       param.default_text = value;

@@ -4,7 +4,9 @@
 #include <limits>
 #include <utility>
 
+#include "bindings/py_convert/attribute_names.h"
 #include "bindings/py_convert/py_error.h"
+#include "bindings/py_convert/type_cache.h"
 #include "bindings/py_ref.h"
 
 namespace orlix::bindings {
@@ -13,20 +15,7 @@ namespace {
 
 constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
 
-// Attribute names made once per process. Interned strs are immortal, so every
-// interpreter may use them without touching a count.
-struct AttributeNames {
-  PyObject* x = PyUnicode_InternFromString("x");
-  PyObject* y = PyUnicode_InternFromString("y");
-  PyObject* value = PyUnicode_InternFromString("value");
-};
-
-const AttributeNames& names() {
-  static const AttributeNames attribute_names;
-  return attribute_names;
-}
-
-PyRef text_value(PyObject* object) { return checked(PyObject_GetAttr(object, names().value)); }
+PyRef text_value(PyObject* object) { return checked(PyObject_GetAttr(object, attribute_names().value)); }
 
 }  // namespace
 
@@ -61,6 +50,12 @@ std::string_view extract_text(PyObject* object) {
 }
 
 namespace {
+bool plain_position(PyObject* object) {
+  if (!PyTuple_Check(object)) return false;
+  const PyTypeCache* cache = current_type_cache();
+  return cache != nullptr && cache->is_plain_position(object);
+}
+
 // The attribute, or empty when the read fails for any reason (the failure is
 // dropped). Missing attributes make no AttributeError object on the way.
 PyRef optional_attribute(PyObject* object, PyObject* name) {
@@ -72,10 +67,12 @@ PyRef optional_attribute(PyObject* object, PyObject* name) {
 
 Pos extract_position(PyObject* object) {
   // Both reads are made before either is looked at. A plain tuple has no
-  // attributes at all, so it goes straight to the tuple form.
-  if (!PyTuple_CheckExact(object)) {
-    PyRef x = optional_attribute(object, names().x);
-    PyRef y = optional_attribute(object, names().y);
+  // attributes at all, so it goes straight to the tuple form, and so does the
+  // package's own Position while it is unchanged: its fields are its tuple
+  // items 0 and 1.
+  if (!PyTuple_CheckExact(object) && !plain_position(object)) {
+    PyRef x = optional_attribute(object, attribute_names().x);
+    PyRef y = optional_attribute(object, attribute_names().y);
     if (x && y) return {extract_i32(x.get()), extract_i32(y.get())};
   }
   if (!PyTuple_Check(object)) raise_cannot_convert(object, "PyTuple");

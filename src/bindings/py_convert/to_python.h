@@ -32,6 +32,10 @@ inline PyRef to_py(EntityKind kind) { return py_entity_type(kind); }
 inline PyRef to_py(Pos pos) { return pos_into_py(pos); }
 inline PyRef to_py(const std::vector<Pos>& positions) { return pos_list_into_py(positions); }
 
+// A pair of signed 32-bit values: a tuple of two ints, shared per
+// interpreter between equal results (type_cache.h).
+inline PyRef to_py(std::pair<std::int32_t, std::int32_t> pair) { return py_int_pair(pair.first, pair.second); }
+
 // ---- Containers: every item is made before the container ----
 
 // Declared first, so that each can hold the others.

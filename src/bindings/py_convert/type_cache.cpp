@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "bindings/process_state.h"
+#include "bindings/py_convert/attribute_names.h"
 #include "bindings/py_convert/containers.h"
 #include "bindings/py_convert/py_error.h"
 #include "game/fault.h"
@@ -47,9 +48,7 @@ struct CacheTable {
   // Caches still stored when the thread ends belong to interpreters that may
   // be finalized already: their references are forgotten, not released.
   ~CacheTable() {
-    for (auto& entry : caches) {
-      for (PyRef& object : entry.second->objects_) object.abandon();
-    }
+    for (auto& entry : caches) entry.second->abandon();
   }
 
   void forget_last() {
@@ -98,7 +97,56 @@ std::unique_ptr<PyTypeCache> build_type_cache() {
   }
   cache->objects_[kPositionSlot] = checked(PyObject_GetAttrString(module.get(), "Position"));
   cache->objects_[kGameErrorSlot] = checked(PyObject_GetAttrString(module.get(), "GameError"));
+  // The fields as the package made them, before any bot code has run. A
+  // Position that is no tuple class gets no shortcut.
+  PyObject* position = cache->position_class();
+  if (PyType_Check(position) && PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(position), &PyTuple_Type)) {
+    auto* type = reinterpret_cast<PyTypeObject*>(position);
+    cache->position_x_ = PyRef::borrow(_PyType_Lookup(type, attribute_names().x));
+    cache->position_y_ = PyRef::borrow(_PyType_Lookup(type, attribute_names().y));
+  }
   return cache;
+}
+
+void PyTypeCache::abandon() {
+  for (PyRef& object : objects_) object.abandon();
+  position_x_.abandon();
+  position_y_.abandon();
+  for (PairSlot& pair : pairs_) pair.tuple.abandon();
+}
+
+bool PyTypeCache::position_fields_unchanged(PyTypeObject* type) const {
+  if (!position_x_ || !position_y_ || type->tp_getattro != PyObject_GenericGetAttr) return false;
+  // Looked up in the class and its bases as an attribute read would; this
+  // runs no Python code and gives the class a version tag when it lacks one.
+  if (_PyType_Lookup(type, attribute_names().x) != position_x_.get() ||
+      _PyType_Lookup(type, attribute_names().y) != position_y_.get()) {
+    return false;
+  }
+  position_version_ = (type->tp_flags & Py_TPFLAGS_VALID_VERSION_TAG) ? type->tp_version_tag : 0;
+  return true;
+}
+
+bool PyTypeCache::is_plain_position(PyObject* object) const {
+  PyTypeObject* type = Py_TYPE(object);
+  if (reinterpret_cast<PyObject*>(type) != position_class()) return false;
+  // Made without Position's constructor it may hold another number of items;
+  // the attribute reads then decide, as for any other object.
+  if (PyTuple_GET_SIZE(object) != 2) return false;
+  const unsigned int version = type->tp_version_tag;
+  return (version != 0 && version == position_version_) || position_fields_unchanged(type);
+}
+
+PyRef PyTypeCache::int_pair(std::int32_t first, std::int32_t second) const {
+  const std::uint32_t key = static_cast<std::uint32_t>(first) * 0x9E3779B1u ^ static_cast<std::uint32_t>(second) * 0x85EBCA77u;
+  PairSlot& pair = pairs_[key >> (32 - kPairSlotBits)];
+  if (!pair.tuple || pair.first != first || pair.second != second) {
+    PyRef px = checked(PyLong_FromLong(first));
+    PyRef py = checked(PyLong_FromLong(second));
+    PyRef tuple = checked(PyTuple_Pack(2, px.get(), py.get()));
+    pair = PairSlot{first, second, std::move(tuple)};
+  }
+  return pair.tuple;
 }
 
 std::unique_ptr<PyTypeCache> insert_type_cache(std::unique_ptr<PyTypeCache> cache) {
@@ -159,6 +207,13 @@ PyRef py_position(std::int32_t x, std::int32_t y) {
   PyRef py = checked(PyLong_FromLong(y));
   PyObject* args[] = {px.get(), py.get()};
   return checked(PyObject_Vectorcall(position_class, args, 2, nullptr));
+}
+
+PyRef py_int_pair(std::int32_t first, std::int32_t second) {
+  if (const PyTypeCache* cache = current_type_cache()) return cache->int_pair(first, second);
+  PyRef px = checked(PyLong_FromLong(first));
+  PyRef py = checked(PyLong_FromLong(second));
+  return checked(PyTuple_Pack(2, px.get(), py.get()));
 }
 
 PyRef pos_list_into_py(const std::vector<Pos>& positions) {

@@ -55,10 +55,41 @@ class PyTypeCache {
   PyObject* position_class() const { return slot(kPositionSlot); }
   PyObject* game_error_class() const { return slot(kGameErrorSlot); }
 
+  // ---- Shortcuts that the class objects' own state decides ----
+  // Whether `object` is a Position (exactly) of two items whose `x` and `y`
+  // are still the package's own fields, tuple items 0 and 1, so that reading
+  // the items is reading the attributes. Any change to the class (new fields, a
+  // __getattribute__, other bases) changes its version tag and is looked at
+  // again here.
+  bool is_plain_position(PyObject* object) const;
+  // A tuple of the two ints. Equal pairs share one tuple per interpreter
+  // while it stays in the cache: a tuple of ints is immutable, so the shared
+  // one is the same value, and it spares the allocation and the collector's
+  // tracking of a new one on every call.
+  PyRef int_pair(std::int32_t first, std::int32_t second) const;
+
  private:
   friend std::unique_ptr<PyTypeCache> build_type_cache();
   friend struct CacheTable;
+  // Forgets every reference without releasing it (its interpreter is gone).
+  void abandon();
+  bool position_fields_unchanged(PyTypeObject* type) const;
+
   std::array<PyRef, kCacheSlotCount> objects_;
+
+  // The descriptors of Position's x and y as the package defined them, and
+  // the class's version tag when they were last found in place (0: unknown).
+  PyRef position_x_;
+  PyRef position_y_;
+  mutable unsigned int position_version_ = 0;
+
+  struct PairSlot {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    PyRef tuple;
+  };
+  static constexpr unsigned kPairSlotBits = 5;
+  mutable std::array<PairSlot, std::size_t{1} << kPairSlotBits> pairs_;
 };
 
 // ---- The runner's calls; all act on the current interpreter ----
@@ -93,5 +124,8 @@ PyRef py_entity_type(EntityKind kind);
 PyRef py_position(std::int32_t x, std::int32_t y);
 inline PyRef pos_into_py(Pos pos) { return py_position(pos.x, pos.y); }
 PyRef pos_list_into_py(const std::vector<Pos>& positions);
+// A tuple of two ints, shared through the current interpreter's cache when it
+// has one.
+PyRef py_int_pair(std::int32_t first, std::int32_t second);
 
 }  // namespace orlix::bindings
