@@ -10,9 +10,8 @@
 //   3. memory per unit interpreter against a bare one;
 //   4. a Controller call in round 1999 of a match with many units and in a
 //      third match in the same process, against round 1; and, last, what the
-//      same call costs once the process-wide tags of immutable classes have
-//      been used up by plain resets (the fault that the runner's kept tag
-//      avoids).
+//      same call costs once plain resets have used up the process-wide tags
+//      of immutable classes, and after the runner's own reset.
 //
 //   runner_bench                  all figures
 //   runner_bench memory-unit      (3., in a process of its own)
@@ -23,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,9 @@
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "game/game.h"
+#include "bindings/controller/controller.h"
 #include "runner/bot_interpreter.h"
+#include "runner/controller_class_reset.h"
 #include "runner/round_loop.h"
 #include "runner/sys_path.h"
 #include "runner/trial_load.h"
@@ -112,6 +114,7 @@ MatchContext new_context(const std::filesystem::path& root, const std::string& b
   context.game = GameHandle(bench_game());
   context.controller_class = bindings::checked(PyObject_GetAttrString(import_module("orlix").get(), "Controller"));
   context.gc_module = import_module("gc");
+  call_method(context.gc_module.get(), "freeze");  // as run_match does before the rounds
   context.main_thread_state = PyThreadState_Get();
   context.turn_timeout_ms = kBudgetMs;
   return context;
@@ -332,8 +335,31 @@ CallCosts played_match(const std::filesystem::path& root, const std::string& bot
   return costs;
 }
 
-// Plain resets, as the runner would make them without keeping the class's
-// tag, each followed by a lookup that draws a new tag, until none is left.
+// Seconds per Controller.get_id() call, timed by Python code in the main
+// interpreter on a Controller for unit 1.
+double main_call_seconds(MatchContext& context) {
+  PyRef controller = bindings::create_controller(context.game.clone(), 1);
+  PyRef globals = bindings::checked(PyDict_New());
+  bindings::checked_status(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
+  bindings::checked_status(PyDict_SetItemString(globals.get(), "c", controller.get()));
+  PyRef done = bindings::checked(PyRun_String(
+      "import time\n"
+      "best = None\n"
+      "for _ in range(5):\n"
+      "    start = time.perf_counter_ns()\n"
+      "    for _ in range(20000):\n"
+      "        c.get_id()\n"
+      "    took = (time.perf_counter_ns() - start) / 20000\n"
+      "    best = took if best is None else min(best, took)\n",
+      Py_file_input, globals.get(), globals.get()));
+  const double ns = PyFloat_AsDouble(PyDict_GetItemString(globals.get(), "best"));
+  PyDict_Clear(globals.get());
+  return ns * 1e-9;
+}
+
+// Plain resets, as the runner would make them without giving the class its
+// tag back, each followed by a lookup that draws a new tag, until the
+// process-wide tags of immutable classes are used up.
 void use_up_type_tags(PyObject* controller_class) {
   auto* type = reinterpret_cast<PyTypeObject*>(controller_class);
   PyObject* name = PyUnicode_FromString("get_id");
@@ -363,8 +389,11 @@ int main(int argc, char** argv) {
     double match_seconds[3];
     CallCosts costs[3];
     for (int m = 0; m < 3; ++m) costs[m] = played_match(root, bot, match_seconds[m]);
-    const double engine_turn = (match_seconds[0] - units * setup) / (2000.0 * units);
-    const double floor_turn = floor_seconds_per_turn(bot, 2000);
+    // The best of the three matches, and of three floor runs: the machine is shared.
+    const double best_match = std::min({match_seconds[0], match_seconds[1], match_seconds[2]});
+    const double engine_turn = (best_match - units * setup) / (2000.0 * units);
+    const double floor_turn = std::min({floor_seconds_per_turn(bot, 2000), floor_seconds_per_turn(bot, 2000),
+                                        floor_seconds_per_turn(bot, 2000)});
     const double pipe_turn = pipe_seconds_per_turn(500);
     const long unit_bytes = memory_of(argv[0], "memory-unit");
     const long bare_bytes = memory_of(argv[0], "memory-bare");
@@ -384,13 +413,22 @@ int main(int argc, char** argv) {
     std::printf("                     third match: round 1 %6.1f ns   round 1999 %6.1f ns   ratio to match 1 round 1 %.2fx\n",
                 costs[2].round_1 * 1e9, costs[2].round_1999 * 1e9, costs[2].round_1999 / costs[0].round_1);
 
-    // Last: the fault the kept tag avoids. Nothing may run after this.
+    // Last: the fault that giving the class its tag back avoids. Nothing
+    // that needs fresh type tags may run after this in this process.
     MatchContext context = new_context(root, bot);
+    reset_controller_class(context.controller_class.get());
+    auto* type = reinterpret_cast<PyTypeObject*>(context.controller_class.get());
+    const double kept = main_call_seconds(context);
+    const unsigned kept_tag = type->tp_version_tag;
     use_up_type_tags(context.controller_class.get());
-    double exhausted_seconds = 0;
-    const CallCosts exhausted = played_match(root, bot, exhausted_seconds);
-    std::printf("   after 140,000 plain resets (tags used up): round 1 %6.1f ns   ratio %.2fx\n",
-                exhausted.round_1 * 1e9, exhausted.round_1 / costs[0].round_1);
+    const double used_up = main_call_seconds(context);
+    const unsigned used_up_tag = type->tp_version_tag;
+    reset_controller_class(context.controller_class.get());
+    const double restored = main_call_seconds(context);
+    std::printf("   get_id from the host: %.1f ns (class tag %u); after 140,000 plain resets %.1f ns "
+                "(tag %u, %.2fx); after the runner's reset %.1f ns (tag %u, %.2fx)\n",
+                kept * 1e9, kept_tag, used_up * 1e9, used_up_tag, used_up / kept, restored * 1e9,
+                type->tp_version_tag, restored / kept);
   } catch (const bindings::PyErrSet&) {
     PyErr_Print();
     return 1;

@@ -44,13 +44,18 @@ PyThreadState* new_unit_interpreter(MatchContext& context) {
 
 // The steps inside the new interpreter, in order; the first failure throws.
 void prepare(MatchContext& context, UnitInterpreter& unit, Team team) {
-  call_method(import_module("gc").get(), "disable");
+  PyRef gc = import_module("gc");
+  call_method(gc.get(), "disable");
   value_or_raise(setup_sys_path(context.engine_root));
   PyRef orlix = import_module("orlix");
   checked_status(PyObject_SetAttrString(orlix.get(), "Controller", context.controller_class.get()));
   reset_controller_class(context.controller_class.get());
   bindings::insert_type_cache(bindings::build_type_cache()).reset();
   unit.none_code = compile_none();
+  // What the engine has made here so far (the standard modules and the orlix
+  // package) lives as long as the interpreter: kept out of the collections
+  // every 200 rounds, which then walk only the bot's own objects.
+  call_method(gc.get(), "freeze");
   PyRef player_class = value_or_raise(import_bot_from_file(team == Team::A ? context.player_a : context.player_b));
   unit.player = checked(PyObject_CallNoArgs(player_class.get()));
 }
