@@ -17,6 +17,17 @@ class Arguments(unittest.TestCase):
         self.assertIsNone(orlix_engine.run_game.__doc__)
         self.assertEqual(orlix_engine.__doc__, "")
 
+    def test_sub_interpreters_cannot_initialise_the_module(self):
+        import _xxsubinterpreters as interpreters
+        interpreter = interpreters.create(isolated=False)  # one that lets single-phase modules try
+        try:
+            with self.assertRaises(interpreters.RunFailedError) as caught:
+                interpreters.run_string(interpreter, "import orlix_engine")
+        finally:
+            interpreters.destroy(interpreter)
+        self.assertEqual(str(caught.exception), "<class 'ImportError'>: orlix_engine does not support "
+                                                "sub-interpreters: it belongs to the interpreter that created it")
+
     def test_matching_errors(self):
         cases = [
             (FOUR + ("r", 1, 0, "extra"), {},
