@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/engine_output.h"
-#include "runner/trial_load.h"
+#include "runner/interpreter_config.h"
 
 namespace orlix::runner {
 

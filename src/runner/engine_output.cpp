@@ -1,27 +1,21 @@
 #include "runner/engine_output.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "runner/process_exit.h"
 
 namespace orlix::runner {
 
-namespace {
-
-void write_to(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
-}  // namespace
-
-void write_stdout(std::string_view text) { write_to(stdout, text); }
-void write_stderr(std::string_view text) { write_to(stderr, text); }
+void write_stderr(std::string_view text) { write_standard_error(text); }
 
 void exit_with_line(std::string_view line, int code) {
-  write_stderr(line);
-  std::fflush(stdout);
-  _exit(code);
+  write_standard_error(line);
+  end_engine_process(code);
 }
 
 }  // namespace orlix::runner

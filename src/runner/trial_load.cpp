@@ -37,18 +37,6 @@ PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
 
 }  // namespace
 
-PyInterpreterConfig bot_interpreter_config() {
-  return {
-      .use_main_obmalloc = 1,
-      .allow_fork = 0,
-      .allow_exec = 0,
-      .allow_threads = 1,
-      .allow_daemon_threads = 1,
-      .check_multi_interp_extensions = 0,
-      .gil = PyInterpreterConfig_SHARED_GIL,
-  };
-}
-
 std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::filesystem::path& engine_root,
                                           const std::optional<MemorySources>& memory_sources,
                                           std::string_view entry_path, int team) {

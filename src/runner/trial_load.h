@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "runner/bot_sources.h"
+#include "runner/interpreter_config.h"
 
 namespace orlix::runner {
-
-// The sub-interpreter configuration of trial loads (and unit interpreters):
-// main allocator, no fork or exec, threads allowed, shared GIL.
-PyInterpreterConfig bot_interpreter_config();
 
 // Creates a sub-interpreter, arms a watchdog for 5 s, and in it runs
 // setup_sys_path, imports `orlix`, builds and stores the type cache, then

@@ -9,6 +9,7 @@
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "probe_module.h"
+#include "runner/interpreter_config.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -143,15 +144,7 @@ void prepare_interpreter() {
 SubInterpreter::SubInterpreter() {
   ensure_python();
   PyThreadState_Swap(g_main_state);
-  const PyInterpreterConfig config = {
-      .use_main_obmalloc = 1,
-      .allow_fork = 0,
-      .allow_exec = 0,
-      .allow_threads = 1,
-      .allow_daemon_threads = 1,
-      .check_multi_interp_extensions = 0,
-      .gil = PyInterpreterConfig_SHARED_GIL,
-  };
+  const PyInterpreterConfig config = runner::bot_interpreter_config();
   const PyStatus status = Py_NewInterpreterFromConfig(&state_, &config);
   if (PyStatus_Exception(status) || state_ == nullptr) {
     PyThreadState_Swap(g_main_state);

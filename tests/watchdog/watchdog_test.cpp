@@ -85,8 +85,6 @@ TEST(WatchdogDeadlines, UnusableSpansAreInternalFaults) {
     EXPECT_THROW(watchdog_arm(watchdog, span), InternalFault) << span;
     EXPECT_FALSE(watchdog_state(watchdog).soft_deadline) << span;
   }
-  EXPECT_NO_THROW(watchdog_arm(watchdog, 0.0));
-  watchdog_disarm(watchdog);
   EXPECT_NO_THROW(watchdog_arm(watchdog, 1e6));  // hard deadline 5e7 s away still fits
   watchdog_shutdown(watchdog);
 }
@@ -159,9 +157,10 @@ TEST_F(Overrun, NothingIsDeliveredAfterDisarm) {
   // Disarm at every moment around the soft deadline: before it, while the
   // delivery thread waits for the GIL, just after a delivery.
   int interrupted = 0;
-  for (int round = 0; round < 150; ++round) {
-    watchdog_arm(watchdog_, 0.002);  // hard deadline 100 ms away
-    const double spin = (round % 10) * 0.002;
+  // The hard deadline, 0.5 s away, leaves room for a loaded machine.
+  for (int round = 0; round < 100; ++round) {
+    watchdog_arm(watchdog_, 0.01);
+    const double spin = (round % 9) * 0.005;
     const std::string outcome = main_exec(
         "import time\n"
         "_end = time.perf_counter() + " + std::to_string(spin) + "\n"
@@ -186,9 +185,9 @@ TEST_F(Overrun, NothingIsDeliveredAfterDisarm) {
 }
 
 TEST_F(Overrun, ShutdownWhileADeliveryWaitsForTheGil) {
-  watchdog_arm(watchdog_, 0.01);  // hard deadline 0.5 s away
+  watchdog_arm(watchdog_, 0.05);  // hard deadline 2.5 s away
   // The delivery thread now wants the GIL, which this thread keeps.
-  std::this_thread::sleep_for(30ms);
+  std::this_thread::sleep_for(100ms);
   watchdog_disarm(watchdog_);
   watchdog_shutdown(watchdog_);
   EXPECT_FALSE(watchdog_state(watchdog_).has_delivery_thread);

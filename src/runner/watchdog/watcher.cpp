@@ -12,15 +12,13 @@
 // waiter's own interpreter: a delivery stuck waiting for one interpreter
 // must not hold up the delivery into the next.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "runner/process_exit.h"
 #include "runner/watchdog/watchdog_shared.h"
 
 namespace orlix::runner {
@@ -64,34 +62,6 @@ void watch() {
   }
 }
 
-void write_all(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
-// Flushes the engine's buffered standard output. The host thread may be stuck
-// while holding the stream's lock (in a write to a full pipe): then the
-// output is given up after a short wait instead of hanging the exit.
-void flush_standard_output() {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (ftrylockfile(stdout) == 0) {
-      fflush_unlocked(stdout);
-      funlockfile(stdout);
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
 }  // namespace
 
 Watcher& watcher() {
@@ -122,11 +92,10 @@ void end_process_for_overrun(const WatchdogShared& shared) {
   const int code = team_exit_code(shared.team);
   char span[32];
   std::snprintf(span, sizeof span, "%g", shared.hard_span_seconds);
-  write_all(STDERR_FILENO, "[engine] " + shared.label + " passed its hard deadline (" + span +
+  write_standard_error("[engine] " + shared.label + " passed its hard deadline (" + span +
                                " s after arming) and is stuck; ending the process with exit code " +
                                std::to_string(code) + "\n");
-  flush_standard_output();
-  ::_exit(code);
+  end_engine_process(code);
 }
 
 }  // namespace orlix::runner
