@@ -107,6 +107,7 @@ void ensure_python() {
 
   PyConfig config;
   PyConfig_InitIsolatedConfig(&config);
+  config.write_bytecode = 0;  // no __pycache__ in the source tree's py folder
   status = PyConfig_SetBytesString(&config, &config.home, ORLIX_PYTHON_HOME);
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
