@@ -31,6 +31,7 @@ DRIVER = textwrap.dedent("""
             print("ERROR " + json.dumps([type(error).__name__, str(error)]), flush=True)
             continue
         print("RESULT " + json.dumps(list(result.items())), flush=True)
+        print("SYSPATH %d" % len(sys.path), flush=True)
 """)
 
 IDLE_BOT = """
@@ -51,6 +52,7 @@ class Match:
     stderr: str
     results: list = field(default_factory=list)  # one list of (key, value) per run_game
     errors: list = field(default_factory=list)  # [type name, text] per failed run_game
+    sys_path_lengths: list = field(default_factory=list)  # len(sys.path) after each successful run_game
 
     @property
     def result(self):
@@ -93,6 +95,8 @@ class MatchCase(unittest.TestCase):
         for line in done.stdout.splitlines():
             if line.startswith("RESULT "):
                 match.results.append(json.loads(line[7:]))
+            elif line.startswith("SYSPATH "):
+                match.sys_path_lengths.append(int(line[8:]))
             elif line.startswith("ERROR "):
                 match.errors.append(json.loads(line[6:]))
         return match

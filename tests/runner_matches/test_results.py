@@ -78,6 +78,9 @@ class FullMatch(MatchCase):
         one, two = (dict(result) for result in match.results)
         self.assertEqual(dict(one, replay="two.replay26"), two)
         self.assertEqual(len(match.progress), 40)
+        # Each match puts the engine's py folder and the engine folder in front once more.
+        first, second = match.sys_path_lengths
+        self.assertEqual(second - first, 2)
 
 
 class Failures(MatchCase):

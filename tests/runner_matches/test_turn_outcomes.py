@@ -57,6 +57,23 @@ class TurnOutcomes(MatchCase):
         self.assertEqual([record.output for record in records[0]], ["hi\n", "hi\n"])
         self.assertEqual([record.output for record in records[1]], ["", ""])
 
+    def test_a_turn_that_cannot_be_prepared_destroys_the_unit(self):
+        bot = self.bot("saboteur", """
+            import io
+            class Player:
+                def run(self, controller):
+                    print("last words")
+                    del io.StringIO  # the next turn's buffer cannot be made
+            """)
+        match = self.play(bot, self.bot("idle", IDLE_BOT))
+        self.assertEqual(match.returncode, 0, match.stderr)
+        self.assertIn("[runner] unit 1 turn setup failed: AttributeError: module 'io' has no attribute "
+                      "'StringIO'\n", match.stderr)
+        self.assertEqual((match.result["turns"], match.result["winner"]), (2, "B"))
+        records = turn_records(read_replay(self.replay_path())[0])
+        self.assertEqual([(record.unit_id, record.output) for record in records[0]], [(1, "last words\n"), (2, "")])
+        self.assertEqual([record.unit_id for record in records[1]], [2])  # no record for the failed turn
+
     def test_system_exit_ends_the_turn(self):
         bot = self.bot("leaver", """
             import sys
