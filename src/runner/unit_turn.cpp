@@ -73,16 +73,20 @@ void play_turn(MatchContext& context, std::uint32_t id, UnitInterpreter& unit, c
   drain_pending_exceptions(unit.none_code.get(), 100);
 
   TurnObjects objects;
+  std::string failure;
   try {
     objects = prepare_turn(context, id);
   } catch (const PyErrSet&) {
     PyRef error = PyRef::steal(PyErr_GetRaisedException());
-    const std::string text = bindings::exception_text(error.get());
-    error.reset();
+    failure = bindings::exception_text(error.get());
+  } catch (const std::exception& fault) {  // an internal fault, such as a class that cannot be made
+    failure = std::string("EngineFault: ") + fault.what();
+  }
+  if (!failure.empty()) {
     objects = {};
     player.reset();
     PyThreadState_Swap(context.main_thread_state);
-    write_stderr("[runner] unit " + std::to_string(id) + " turn setup failed: " + text + "\n");
+    write_stderr("[runner] unit " + std::to_string(id) + " turn setup failed: " + failure + "\n");
     destroy_if_present(context.game, id);
     return;
   }
