@@ -6,11 +6,19 @@ Run with Python 3.12 and the build folder that holds the test probe module:
 The Controllers come from the probe module: `demo_controller()` (a builder bot
 on a small open map) and `bench_controllers()` (a core, a builder bot and a
 gunner in a crowded area, so that the area queries return long lists).
+`can_build_conveyor` is the whole path of a build test that passes: two
+conversions, the own-unit lookup and every rule of the check.
+
+`move` changes the state, so it is timed as a move east and back west with
+the probe's `ready_to_move` clearing the move cooldown after each; the time of
+`ready_to_move` alone is taken off.
 """
 
 import os
 import sys
 import timeit
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree's py folder
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
@@ -24,6 +32,9 @@ controller = probe.demo_controller()
 crowd = probe.bench_controllers()
 core, bot, gunner = crowd["core"], crowd["bot"], crowd["gunner"]
 Position = orlix.Position
+mover = probe.mover_controller()
+ready_to_move = probe.ready_to_move
+west = orlix.Direction.WEST
 
 
 class Empty:
@@ -33,10 +44,16 @@ class Empty:
     def one(self, pos):
         pass
 
+    def two(self, pos, direction):
+        pass
+
 
 empty = Empty()
 pos = orlix.Position(6, 7)
+beside = orlix.Position(7, 6)  # next to the demo controller's builder bot at (6, 6)
+east = orlix.Direction.EAST
 NUMBER = 200_000
+MOVES = 20_000  # each records two events, so fewer rounds
 
 # Queries without arguments, on the unit that can answer them.
 NO_ARGUMENT = [
@@ -60,6 +77,8 @@ def main():
     empty_one = per_call("empty.one(pos)")
     print(f"empty method call                 {empty_none * 1e9:7.1f} ns")
     print(f"empty method call (1 arg)         {empty_one * 1e9:7.1f} ns")
+    empty_two = per_call("empty.two(beside, east)")
+    print(f"empty method call (2 args)        {empty_two * 1e9:7.1f} ns")
 
     print("-- no-argument queries (aim <= 2x empty)")
     for owner, name in NO_ARGUMENT:
@@ -98,6 +117,19 @@ def main():
     baseline = per_call("[Position(x, y) for x, y in coords]", NUMBER // 100)
     print(f"{'core.get_nearby_tiles()':<34}{cost * 1e9:7.0f} ns  {count:5d}  {cost / count * 1e9:6.1f} ns"
           f"  {baseline / count * 1e9:6.1f} ns/Position")
+
+    print("-- actions' tests (aim <= 4x empty)")
+    if not controller.can_build_conveyor(beside, east):
+        raise SystemExit("the demo builder bot should be able to build a conveyor beside it")
+    cost = per_call("controller.can_build_conveyor(beside, east)")
+    print(f"{'can_build_conveyor':<34}{cost * 1e9:7.1f} ns  {cost / empty_two:4.2f}x empty(2 args)"
+          f"  {cost / empty_none:4.2f}x empty")
+    can_move = per_call("mover.can_move(east)")
+    reset = per_call("ready_to_move(mover)", MOVES)
+    move = per_call("mover.move(east); ready_to_move(mover); mover.move(west); ready_to_move(mover)", MOVES) / 2 - reset
+    for label, cost in (("can_move(EAST) (passes)", can_move), ("move(EAST) (passes)", move)):
+        print(f"{label:<34}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
+              f"  {cost / empty_none:4.2f}x empty")
 
 
 if __name__ == "__main__":

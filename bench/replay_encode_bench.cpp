@@ -1,6 +1,7 @@
 // Encoding throughput of a large replay (2000 turns, about a million events,
-// made in memory) next to a memcpy of the same bytes, and the heap that
-// encoding takes on top of the event log, next to the size of the output.
+// made in memory), turn by turn as the writer does, next to Debian's protobuf
+// library serialising the same message and a memcpy of the same bytes; the
+// heap and the page faults that encoding takes on top of the event log.
 
 #include <atomic>
 #include <cstdio>
@@ -10,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench_clock.h"
+#include "match_files.pb.h"
 #include "replay/replay_writer.h"
 
 // ---- Heap accounting: every allocation of the program passes through here ----
@@ -87,24 +91,65 @@ std::size_t event_count(const ReplayRecorder& recorder) {
   return events;
 }
 
+long minor_faults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The writer's own path without the file system: every piece is looked at
+// and dropped.
+std::size_t encode_in_pieces(const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
+  std::size_t total = 0;
+  const auto done = encode_replay_pieces(recorder, outcome, measure_replay(recorder, outcome),
+                                         [&](std::span<const std::uint8_t> piece) {
+                                           bench::keep(piece[piece.size() / 2]);
+                                           total += piece.size();
+                                           return FileResult<void>{};
+                                         });
+  if (!done) std::abort();
+  return total;
+}
+
 }  // namespace
 
 int main() {
   const ReplayRecorder recorder = big_recorder();
   const ReplayOutcome outcome{0, std::nullopt, "core_destroyed"};
 
-  // Heap taken while encoding, above what the event log already holds.
+  // The first encoding of the process: heap and page faults above what the
+  // event log already holds.
   const std::size_t before = g_live.load();
   g_peak = before;
-  std::size_t size = 0;
-  {
-    const auto bytes = encode_replay(recorder, outcome);
-    size = bytes->size();
-  }
+  const long faults_before = minor_faults();
+  const std::size_t size = encode_in_pieces(recorder, outcome);
+  const long faults = minor_faults() - faults_before;
   const std::size_t extra = g_peak.load() - before;
 
-  const double encode = bench::seconds_per_call(
+  const double pieces = bench::seconds_per_call([&] { bench::keep(encode_in_pieces(recorder, outcome)); }, 1, 5);
+  const double whole = bench::seconds_per_call(
       [&] { bench::keep(encode_replay(recorder, outcome)->size()); }, 1, 5);
+
+  // The same message in Debian's protobuf library, read back from our bytes.
+  orlix::files::Replay message;
+  if (!message.ParseFromString(*encode_replay(recorder, outcome))) std::abort();
+  if (message.ByteSizeLong() != size) std::abort();
+  std::string serialised;
+  const double protobuf_string = bench::seconds_per_call(
+      [&] {
+        serialised.clear();
+        message.SerializeToString(&serialised);
+        bench::keep(serialised[size / 2]);
+      },
+      1, 5);
+  std::string array(size, '\0');
+  const double protobuf_array = bench::seconds_per_call(
+      [&] {
+        message.SerializeToArray(array.data(), static_cast<int>(size));
+        bench::keep(array[size / 2]);
+      },
+      1, 5);
+
   const std::string source(size, 'x');
   std::string target(size, 'y');
   const double copy = bench::seconds_per_call(
@@ -116,10 +161,14 @@ int main() {
 
   const double mb = static_cast<double>(size) / 1e6;
   std::printf("replay: %zu turns, %zu events, %.1f MB\n", recorder.turns().size(), event_count(recorder), mb);
-  std::printf("encode_replay:            %8.1f MB/s\n", mb / encode);
-  std::printf("memcpy (baseline):        %8.1f MB/s\n", mb / copy);
-  std::printf("ratio encode / memcpy:    %8.3f\n", copy / encode);
-  std::printf("heap while encoding:      %8.1f MB, %.3f x the output\n", static_cast<double>(extra) / 1e6,
-              static_cast<double>(extra) / static_cast<double>(size));
+  std::printf("turn by turn (writer):       %8.1f MB/s\n", mb / pieces);
+  std::printf("whole, into one string:      %8.1f MB/s\n", mb / whole);
+  std::printf("protobuf SerializeToString:  %8.1f MB/s (baseline)\n", mb / protobuf_string);
+  std::printf("protobuf SerializeToArray:   %8.1f MB/s (baseline)\n", mb / protobuf_array);
+  std::printf("memcpy:                      %8.1f MB/s\n", mb / copy);
+  std::printf("ratio writer / protobuf:     %8.3f (string), %.3f (array)\n", protobuf_string / pieces,
+              protobuf_array / pieces);
+  std::printf("first write: heap %.2f MB (%.4f x the output), %ld page faults\n",
+              static_cast<double>(extra) / 1e6, static_cast<double>(extra) / static_cast<double>(size), faults);
   return 0;
 }

@@ -120,7 +120,7 @@ MatchContext new_context(const std::filesystem::path& root, const std::string& b
   return context;
 }
 
-std::vector<std::uint32_t> unit_ids(const MatchContext& context) { return context.game.read()->unit_order; }
+std::vector<std::uint32_t> unit_ids(const MatchContext& context) { return context.game.read()->unit_order(); }
 
 // ---- 1. The floor: the steps of a turn with the C API alone ----
 

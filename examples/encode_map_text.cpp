@@ -17,7 +17,7 @@
 #include "game_map/values.h"
 #include "replay/file_output.h"
 #include "replay/map_encoding.h"
-#include "replay/wire_writer.h"
+#include "wire/wire_writer.h"
 
 namespace {
 
@@ -85,11 +85,15 @@ int main(int argc, char** argv) {
   std::string bytes(orlix::wire::WireSizer::size_of(body), '\0');
   orlix::wire::WireWriter writer(reinterpret_cast<std::uint8_t*>(bytes.data()));
   body(writer);
-  auto error = orlix::create_parent_folders(argv[2]);
-  if (!error) error = orlix::write_whole_file(argv[2], bytes);
-  if (error) {
-    std::cerr << "cannot write " << argv[2] << ": " << error->text << "\n";
+  const auto fail = [&](const orlix::FileError& error) {
+    std::cerr << "cannot write " << argv[2] << ": " << error.text << "\n";
     return 1;
-  }
+  };
+  if (auto folders = orlix::create_parent_folders(argv[2]); !folders) return fail(folders.error());
+  auto file = orlix::OutputFile::create(argv[2]);
+  if (!file) return fail(file.error());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (auto written = file->write({data, bytes.size()}); !written) return fail(written.error());
+  if (auto closed = file->close(); !closed) return fail(closed.error());
   return 0;
 }

@@ -7,25 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "map_loader/loaded_map.h"
-#include "map_loader/map_message.h"
+#include "map_loader/map_reader.h"
 #include "replay/map_encoding.h"
-#include "replay/wire_writer.h"
+#include "wire/wire_writer.h"
 
 namespace {
 
 using namespace orlix;
 
 bool load(std::span<const std::uint8_t> bytes, LoadedMap& map, std::string& error) {
-  MapMessage message;
-  if (auto failure = decode_map_message(bytes, message)) {
-    error = failure->text;
+  auto loaded = map_from_bytes(bytes);
+  if (!loaded) {
+    error = loaded.error().text;
     return false;
   }
-  if (auto failure = convert_map(message, map)) {
-    error = failure->text;
-    return false;
-  }
+  map = std::move(*loaded);
   return true;
 }
 

@@ -15,7 +15,7 @@ void count_down(std::int32_t& cooldown) {
 }  // namespace
 
 void end_round_cooldowns(Game& game) {
-  for (std::uint32_t id : game.unit_order) {
+  for (std::uint32_t id : game.unit_order()) {
     Entity* entity = game.get_entity(id);
     if (entity == nullptr) fault("unit_order contains unknown id {}", id);
     UnitState* unit = unit_state(*entity);
@@ -24,7 +24,7 @@ void end_round_cooldowns(Game& game) {
     count_down(unit->move_cooldown);
     unit->marker_placed = false;
   }
-  for (std::uint32_t id : game.harvesters) {
+  for (std::uint32_t id : game.harvesters()) {
     Entity* entity = game.get_entity(id);
     if (entity == nullptr) fault("harvesters contains unknown id {}", id);
     Harvester* harvester = std::get_if<Harvester>(entity);

@@ -21,7 +21,7 @@ class InternalFault : public std::runtime_error {
 // the arguments.
 template <typename... Args>
 [[noreturn]] void fault(std::string_view message_template, const Args&... args) {
-  throw InternalFault(fill(message_template, args...));
+  throw InternalFault(orlix::fill(message_template, args...));  // qualified: std::fill is found by ADL on std arguments
 }
 
 }  // namespace orlix

@@ -11,7 +11,7 @@ namespace {
 
 std::int32_t live_harvesters(const Game& game, Team team) {
   return static_cast<std::int32_t>(std::count_if(
-      game.harvesters.begin(), game.harvesters.end(),
+      game.harvesters().begin(), game.harvesters().end(),
       [&](std::uint32_t id) { return game.entity_on_team(id, team); }));
 }
 
@@ -35,7 +35,7 @@ constexpr std::array<TieBreak, 5> kTieBreaks{{
 
 std::vector<Team> teams_with_core(const Game& game) {
   std::array<bool, 2> owns_core{};
-  for (const auto& [id, entity] : game.entities) {
+  for (const auto& [id, entity] : game.entities()) {
     if (const Core* core = std::get_if<Core>(&entity)) owns_core[team_index(core->common.team)] = true;
   }
   std::vector<Team> teams;

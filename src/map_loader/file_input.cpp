@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orlix {
@@ -23,34 +22,42 @@ class FileHandle {
   int fd_;
 };
 
+// The first block; each later step adds as much as has been read so far, so
+// the block is never more than twice what the file has actually delivered.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
 }  // namespace
 
-std::expected<std::vector<std::uint8_t>, FileError> read_whole_file(const std::string& path) {
-  if (auto error = check_path(path)) return std::unexpected(std::move(*error));
+FileResult<FileBytes> read_whole_file(const std::string& path) {
+  if (auto checked = check_path(path); !checked) return file_failure(std::move(checked.error()));
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd() < 0) return std::unexpected(os_error(errno));
+  if (file.fd() < 0) return file_failure(os_error(errno));
 
-  // The size is only a hint (the file may change while it is read); one byte
-  // more lets the read that finds the end fit without growing.
-  struct stat info {};
-  std::size_t guess = 4096;
-  if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) {
-    guess = static_cast<std::size_t>(info.st_size) + 1;
-  }
-  std::vector<std::uint8_t> bytes(guess);
-  std::size_t used = 0;
+  // The size that fstat reports is not trusted: a sparse or growing file can
+  // claim far more than it holds, or than memory can take. The block grows
+  // with realloc, which neither clears nor (for large blocks) copies, so
+  // memory in use follows the bytes read.
+  FileBytes out;
+  std::size_t capacity = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(file.fd(), bytes.data() + used, bytes.size() - used);
+    if (out.size_ == capacity) {
+      const std::size_t grown = capacity == 0 ? kFirstBlock : capacity * 2;
+      if (grown < capacity) return file_failure(os_error(ENOMEM));
+      void* block = std::realloc(out.data_.get(), grown);
+      if (block == nullptr) return file_failure(os_error(ENOMEM));
+      out.data_.release();
+      out.data_.reset(static_cast<std::uint8_t*>(block));
+      capacity = grown;
+    }
+    const ssize_t got = ::read(file.fd(), out.data_.get() + out.size_, capacity - out.size_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(os_error(errno));
+      return file_failure(os_error(errno));
     }
     if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    out.size_ += static_cast<std::size_t>(got);
   }
-  bytes.resize(used);
-  return bytes;
+  return out;
 }
 
 }  // namespace orlix

@@ -5,33 +5,33 @@
 namespace orlix {
 namespace {
 
-std::optional<FileError> convert_rows(const std::vector<TileRowMessage>& rows,
-                                      std::vector<std::vector<Environment>>& tiles) {
+FileResult<void> convert_rows(const std::vector<TileRowMessage>& rows,
+                              std::vector<EnvironmentRow>& tiles) {
   tiles.reserve(rows.size());
   for (const TileRowMessage& row : rows) {
     std::vector<Environment>& out = tiles.emplace_back();
     out.reserve(row.tiles.size());
     for (std::int32_t value : row.tiles) {
       if (value < 0 || value > 3) {
-        return FileError{"unknown environment value: " + std::to_string(value)};
+        return file_failure(FileError{"unknown environment value: " + std::to_string(value)});
       }
       out.push_back(static_cast<Environment>(value));
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<FileError> convert_cores(const std::vector<CorePositionMessage>& cores,
-                                       std::vector<MapCore>& out) {
+FileResult<void> convert_cores(const std::vector<CorePositionMessage>& cores,
+                               std::vector<MapCore>& out) {
   out.reserve(cores.size());
   for (const CorePositionMessage& core : cores) {
-    if (!core.position) return FileError{"core missing position"};
+    if (!core.position) return file_failure(FileError{"core missing position"});
     if (core.team != 0 && core.team != 1) {
-      return FileError{"unknown team value: " + std::to_string(core.team)};
+      return file_failure(FileError{"unknown team value: " + std::to_string(core.team)});
     }
     out.push_back(MapCore{core.position->x, core.position->y, static_cast<Team>(core.team)});
   }
-  return std::nullopt;
+  return {};
 }
 
 bool has_core_of(const std::vector<MapCore>& cores, Team team) {
@@ -43,13 +43,16 @@ bool has_core_of(const std::vector<MapCore>& cores, Team team) {
 
 }  // namespace
 
-std::optional<FileError> convert_map(const MapMessage& message, LoadedMap& map) {
-  if (auto error = convert_rows(message.rows, map.tiles)) return error;
-  if (auto error = convert_cores(message.cores, map.cores)) return error;
-  if (!has_core_of(map.cores, Team::A) || !has_core_of(map.cores, Team::B)) {
-    return FileError{"map must have a core for each team"};
+FileResult<LoadedMap> convert_map(const MapMessage& message) {
+  LoadedMap map;
+  if (auto rows = convert_rows(message.rows, map.tiles); !rows) return file_failure(rows.error());
+  if (auto cores = convert_cores(message.cores, map.cores); !cores) {
+    return file_failure(cores.error());
   }
-  return std::nullopt;
+  if (!has_core_of(map.cores, Team::A) || !has_core_of(map.cores, Team::B)) {
+    return file_failure(FileError{"map must have a core for each team"});
+  }
+  return map;
 }
 
 }  // namespace orlix

@@ -1,6 +1,6 @@
 #include "map_loader/map_message.h"
 
-#include "map_loader/wire_reader.h"
+#include "wire/wire_reader.h"
 
 namespace orlix {
 namespace {
@@ -77,15 +77,16 @@ bool read_map_field(WireReader& in, MapMessage& map, std::uint32_t field, WireTy
 
 }  // namespace
 
-std::optional<FileError> decode_map_message(std::span<const std::uint8_t> bytes, MapMessage& map) {
+FileResult<MapMessage> decode_map_message(std::span<const std::uint8_t> bytes) {
+  MapMessage map;
   WireReader in(bytes);
   const bool ok = wire::read_fields_until(
       in, bytes.size(), wire::kRecursionLimit,
       [&](std::uint32_t field, WireType type, int depth) {
         return read_map_field(in, map, field, type, depth);
       });
-  if (ok) return std::nullopt;
-  return FileError{in.error().text()};
+  if (ok) return map;
+  return file_failure(FileError{in.error().text()});
 }
 
 }  // namespace orlix

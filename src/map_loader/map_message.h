@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "map_loader/file_error.h"
+#include "wire/file_error.h"
 
 namespace orlix {
 
@@ -33,8 +33,7 @@ struct MapMessage {
   std::vector<CorePositionMessage> cores;
 };
 
-// Decodes `bytes` as exactly one Map message into `map`, which starts empty.
-// Returns the decode error, if any; `map` is then partly filled.
-std::optional<FileError> decode_map_message(std::span<const std::uint8_t> bytes, MapMessage& map);
+// Decodes `bytes` as exactly one Map message, or gives the decode error.
+FileResult<MapMessage> decode_map_message(std::span<const std::uint8_t> bytes);
 
 }  // namespace orlix

@@ -1,22 +1,31 @@
 #include "map_loader/map_reader.h"
 
+#include <cerrno>
+#include <new>
+
 #include "map_loader/file_input.h"
 #include "map_loader/map_message.h"
 
 namespace orlix {
 
-std::expected<LoadedMap, FileError> map_from_bytes(std::span<const std::uint8_t> bytes) {
-  MapMessage message;
-  if (auto error = decode_map_message(bytes, message)) return std::unexpected(std::move(*error));
-  LoadedMap map;
-  if (auto error = convert_map(message, map)) return std::unexpected(std::move(*error));
-  return map;
+FileResult<LoadedMap> map_from_bytes(std::span<const std::uint8_t> bytes) {
+  const auto message = decode_map_message(bytes);
+  if (!message) return file_failure(message.error());
+  return convert_map(*message);
 }
 
-std::expected<LoadedMap, FileError> load_map(const std::string& path) {
-  auto bytes = read_whole_file(path);
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
-  return map_from_bytes(*bytes);
+FileResult<LoadedMap> load_map(const std::string& path) noexcept {
+  // The rows and cores of a large file may still exhaust memory after the
+  // read itself succeeded.
+  try {
+    const auto file = read_whole_file(path);
+    if (!file) return file_failure(file.error());
+    return map_from_bytes(file->bytes());
+  } catch (const std::bad_alloc&) {
+    return file_failure(os_error(ENOMEM));
+  } catch (const std::length_error&) {
+    return file_failure(os_error(ENOMEM));
+  }
 }
 
 }  // namespace orlix

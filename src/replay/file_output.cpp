@@ -32,31 +32,41 @@ int create_folders(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<FileError> create_parent_folders(const std::string& path) {
+FileResult<void> create_parent_folders(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (parent.empty()) return std::nullopt;
-  if (const int error = create_folders(parent)) return os_error(error);
-  return std::nullopt;
+  if (parent.empty()) return {};
+  if (const int error = create_folders(parent)) return file_failure(os_error(error));
+  return {};
 }
 
-std::optional<FileError> write_whole_file(const std::string& path, std::string_view bytes) {
+FileResult<OutputFile> OutputFile::create(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return os_error(errno);
+  if (fd < 0) return file_failure(os_error(errno));
+  return OutputFile(fd);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileResult<void> OutputFile::write(std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const ssize_t put = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return os_error(error);
+      return file_failure(os_error(errno));
     }
     written += static_cast<std::size_t>(put);
   }
-  // Some file systems report a failed write only here; it must not pass as
-  // success.
-  if (::close(fd) != 0) return os_error(errno);
-  return std::nullopt;
+  return {};
+}
+
+FileResult<void> OutputFile::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return file_failure(os_error(errno));
+  return {};
 }
 
 }  // namespace orlix

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game_map/environment_row.h"
 #include "game_map/values.h"
-#include "replay/wire_writer.h"
+#include "wire/wire_writer.h"
 
 namespace orlix {
 
@@ -20,7 +21,7 @@ void encode_pos(Out& out, Pos pos) {
 // rows; the cores carry ids 1, 2, ... in list order, the ids that the game
 // gives them.
 template <typename Out>
-void encode_map(Out& out, const std::vector<std::vector<Environment>>& rows,
+void encode_map(Out& out, const std::vector<EnvironmentRow>& rows,
                 const std::vector<MapCore>& cores) {
   out.int32(1, rows.empty() ? 0 : static_cast<std::int32_t>(rows.front().size()));
   out.int32(2, static_cast<std::int32_t>(rows.size()));

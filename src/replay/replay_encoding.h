@@ -15,7 +15,7 @@
 #include "game/entity.h"
 #include "replay/map_encoding.h"
 #include "replay/recorder/recorder.h"
-#include "replay/wire_writer.h"
+#include "wire/wire_writer.h"
 
 namespace orlix {
 
@@ -35,6 +35,12 @@ constexpr std::int32_t replay_resource(const std::optional<ResourceStack>& stack
 
 // Ids are unsigned in the engine and int32 on the wire.
 constexpr std::int32_t replay_id(std::uint32_t id) { return static_cast<std::int32_t>(id); }
+
+// The Replay message is field 1 (the map), then field 3 once per turn, then
+// its result fields; a turn is field 1 once per event.
+inline constexpr std::uint32_t kReplayMapField = 1;
+inline constexpr std::uint32_t kReplayTurnField = 3;
+inline constexpr std::uint32_t kTurnEventField = 1;
 
 // The ReplayEvent member of each recorder kind: the last two cross over.
 inline constexpr std::array<std::uint32_t, std::variant_size_v<RecorderEvent>> kEventMember{
@@ -204,18 +210,22 @@ void encode_payload(Out& out, const event::TurretShot& shot) {
   encode_pos_field(out, 2, shot.target);
 }
 
+// The fields of the event's member message.
+template <typename Out>
+void encode_event_payload(Out& out, const RecorderEvent& event) {
+  std::visit([&](const auto& payload) { encode_payload(out, payload); }, event);
+}
+
 // ReplayEvent: the one member of the event's kind.
 template <typename Out>
 void encode_event(Out& out, const RecorderEvent& event) {
-  out.message(kEventMember[event.index()], [&](auto& member) {
-    std::visit([&](const auto& payload) { encode_payload(member, payload); }, event);
-  });
+  out.message(kEventMember[event.index()], [&](auto& member) { encode_event_payload(member, event); });
 }
 
 template <typename Out>
 void encode_turn(Out& out, const std::vector<RecorderEvent>& events) {
   for (const RecorderEvent& event : events) {
-    out.message(1, [&](auto& message) { encode_event(message, event); });
+    out.message(kTurnEventField, [&](auto& message) { encode_event(message, event); });
   }
 }
 
@@ -230,14 +240,20 @@ struct ReplayOutcome {
 };
 
 template <typename Out>
-void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
-  out.message(1, [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
-  for (const auto& turn : recorder.turns()) {
-    out.message(3, [&](auto& message) { encode_turn(message, turn); });
-  }
+void encode_outcome(Out& out, const ReplayOutcome& outcome) {
   if (outcome.winner == 0 || outcome.winner == 1) out.present_int32(4, outcome.winner);
   if (outcome.resign_message) out.present_string(5, *outcome.resign_message);
   if (outcome.win_condition) out.present_string(6, *outcome.win_condition);
+}
+
+template <typename Out>
+void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
+  out.message(kReplayMapField,
+              [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
+  for (const auto& turn : recorder.turns()) {
+    out.message(kReplayTurnField, [&](auto& message) { encode_turn(message, turn); });
+  }
+  encode_outcome(out, outcome);
 }
 
 }  // namespace orlix

@@ -1,34 +1,51 @@
 #pragma once
 // The replay writer: the event log and the result of a finished match, encoded
-// as one Replay message and written to the replay path.
+// as one Replay message and written to the replay path turn by turn.
 
+#include <cstddef>
 #include <cstdint>
-#include <expected>
-#include <optional>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "map_loader/file_error.h"
 #include "replay/recorder/recorder.h"
 #include "replay/replay_encoding.h"
+#include "wire/file_error.h"
 
 namespace orlix {
 
-// The whole replay file: sized first, then encoded straight into one buffer of
-// exactly that size. Fails only when the size exceeds what a buffer can hold.
-std::expected<std::string, FileError> encode_replay(const ReplayRecorder& recorder,
-                                                    const ReplayOutcome& outcome);
+// The sizes of a replay's outer levels, measured in one sizing pass so that
+// the writer does not measure them again.
+struct ReplayLayout {
+  std::size_t map = 0;                 // the Map message
+  std::vector<std::size_t> turns;      // each Turn message
+  std::size_t total = 0;               // the whole Replay message
+};
+ReplayLayout measure_replay(const ReplayRecorder& recorder, const ReplayOutcome& outcome);
 
 // The capacity test of the encoder: `required` bytes are to go into a buffer
 // that holds `used` bytes already and can grow to PTRDIFF_MAX bytes.
-std::optional<FileError> check_capacity(std::uint64_t required, std::uint64_t used);
+FileResult<void> check_capacity(std::uint64_t required, std::uint64_t used);
 
-// Encodes the replay, creates the missing folders above `path` and writes the
-// file in one call (created, or truncated when it exists). `winner` is a team
-// code, 2 for no winner. Errors of the file system are the operating
-// system's; the recorder is left unchanged.
-std::expected<void, FileError> write_replay(const ReplayRecorder& recorder, const std::string& path,
-                                            std::uint8_t winner,
-                                            std::optional<std::string> resign_message,
-                                            std::optional<std::string> win_condition);
+// Encodes the replay of `layout` into one reused buffer and hands it to `put`
+// in pieces of a few hundred kilobytes (or one turn, when a turn is larger).
+// The pieces joined are the Replay message; the first error of `put` stops
+// the encoding and is returned.
+using ReplayPieceSink = std::function<FileResult<void>(std::span<const std::uint8_t>)>;
+FileResult<void> encode_replay_pieces(const ReplayRecorder& recorder, const ReplayOutcome& outcome,
+                                      const ReplayLayout& layout, const ReplayPieceSink& put);
+
+// The whole replay file in memory. Fails only when the size exceeds what a
+// buffer can hold.
+FileResult<std::string> encode_replay(const ReplayRecorder& recorder, const ReplayOutcome& outcome);
+
+// Sizes the replay, creates the missing folders above `path` and writes the
+// file piece by piece (created, or truncated when it exists); memory beyond
+// the event log is about one turn. Errors of the file system are the
+// operating system's; a write that fails part way leaves a shortened file.
+// The recorder is left unchanged.
+FileResult<void> write_replay(const ReplayRecorder& recorder, const std::string& path,
+                              const ReplayOutcome& outcome);
 
 }  // namespace orlix

@@ -1,4 +1,5 @@
 #include "bindings/py_convert/py_error.h"
+#include "game/fault.h"
 #include "runner/bot_import.h"
 #include "runner/python_text.h"
 #include "runner/sandbox_scripts.h"

@@ -29,7 +29,7 @@ void pay_and_record(Game& game) {
     game.team_resources(Team::A).titanium += 10;
     game.team_resources(Team::B).titanium += 10;
   }
-  game.recorder.append(event::RoundStats{game.resources});
+  game.recorder.append(event::RoundStats{game.all_team_resources()});
   game.round += 1;
 }
 
@@ -60,7 +60,7 @@ void close_round(MatchContext& context, std::int32_t round) {
 void play_round(MatchContext& context, std::int32_t round) {
   context.game.write()->recorder.new_turn();
   const RoundTimes times = round_times(context.turn_timeout_ms);
-  const std::vector<std::uint32_t> order = context.game.read()->unit_order;
+  const std::vector<std::uint32_t> order = context.game.read()->unit_order();
   for (const std::uint32_t id : order) {
     std::optional<Team> team;
     {

@@ -75,12 +75,12 @@ Game load_game(const MatchConfig& config) {
   auto map = load_map(config.map_path);
   if (!map) raise_os_error("failed to load map " + config.map_path + ": " + map.error().text);
   Game game = new_game(map->tiles, map->cores, config.seed, config.strip_replay);
-  if (config.reverse_unit_order) std::reverse(game.unit_order.begin(), game.unit_order.end());
+  if (config.reverse_unit_order) game.reverse_unit_order();
   return game;
 }
 
 void count_entities(const Game& game, MatchResult& result) {
-  for (const auto& [id, entity] : game.entities) {
+  for (const auto& [id, entity] : game.entities()) {
     const EntityKind kind = entity_kind(entity);
     const bool unit = kind != EntityKind::Core && is_unit(kind);
     const bool team_a = entity_common(entity).team == Team::A;
@@ -93,7 +93,7 @@ MatchResult finish(MatchContext& context, const MatchConfig& config) {
   const GameResult outcome = game_result(*game);
   const std::optional<std::string> resign_for_replay = game->resign_message;
   const std::uint8_t winner = outcome.winner ? static_cast<std::uint8_t>(team_index(*outcome.winner)) : 2;
-  if (auto written = write_replay(game->recorder, config.replay, winner, resign_for_replay, outcome.win_condition);
+  if (auto written = write_replay(game->recorder, config.replay, ReplayOutcome{winner, resign_for_replay, outcome.win_condition});
       !written) {
     raise_replay_write_error(config.replay, written.error().text);
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bindings/py_convert/py_error.h"
+#include "game/fault.h"
 
 namespace orlix::runner {
 

@@ -1,6 +1,8 @@
 // References given back on every path: each call is repeated many times
 // under tracemalloc, and the memory held afterwards must not grow with the
 // number of calls (a leaked int or tuple per call would add tens of bytes).
+// The first 5000 traced calls are not counted: caches that the interpreter
+// fills once (a dict growing, a freelist) land there and are no leak.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ constexpr const char* kMeasure =
     "for _ in range(200):\n"
     "    once()\n"
     "tracemalloc.start()\n"
+    "for _ in range(5000):\n"
+    "    once()\n"
     "before = tracemalloc.get_traced_memory()[0]\n"
     "for _ in range(5000):\n"
     "    once()\n"
@@ -81,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"CanTwin", "probe.can_spend(bot_a, 100000)"},
         LeakCase{"QueryRuleFailure", "probe.titanium_above(bot_a, 100000)"},
         LeakCase{"ModuleFunctionDefaults", "probe.run_game('a', 'b', 'c', 'd')"},
-        LeakCase{"ModuleFunctionRenamedTypeError", "probe.run_game('a', 'b', 'c', 'd', seed=1.5)"}),
+        LeakCase{"ModuleFunctionRenamedTypeError", "probe.run_game('a', 'b', 'c', 'd', seed=1.5)"},
+        LeakCase{"BuildTest", "bot_a.can_build_conveyor((5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"BuildRefused", "ghost.build_bridge((4, 8), (4, 9))"},
+        LeakCase{"GenericBuildTest", "bot_a.can_build(orlix.EntityType.BRIDGE, (5, 4), (5, 6))"},
+        LeakCase{"GenericExtraRefused", "bot_a.build(orlix.EntityType.ROAD, (5, 4), orlix.Direction.NORTH)"},
+        LeakCase{"GenericBuildRefused", "ghost.build(orlix.EntityType.GUNNER, (4, 8), orlix.Direction.EAST)"},
+        LeakCase{"GenericNoValue", "bot_a.can_build(object(), (5, 4))"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -263,6 +263,25 @@ PyRef bench_controllers() {
   return controllers;
 }
 
+// A builder bot on a road with a road to its east, so that moves east and
+// back west pass every test; ready_to_move clears its move cooldown between
+// the moves.
+inline constexpr Signature kMoverController = signature("mover_controller", "", "probe");
+PyRef mover_controller() {
+  Game game = game_with_turn(open_rows(20, 20), {{3, 3, Team::A}, {16, 16, Team::B}});
+  place(game, Team::A, {6, 6}, Road{});
+  place(game, Team::A, {7, 6}, Road{});
+  const std::uint32_t bot = place(game, Team::A, {6, 6}, BuilderBot{});
+  return create_controller(GameHandle(std::move(game)), bot);
+}
+
+inline constexpr Signature kReadyToMove = signature("ready_to_move", "controller", "probe");
+void ready_to_move(PyObject* receiver) {
+  const Controller& controller = borrow_controller(receiver);
+  const WriteBorrow game = controller.game.write();
+  if (auto* bot = std::get_if<BuilderBot>(game->get_entity(controller.id))) bot->unit.move_cooldown = 0;
+}
+
 const std::string& run_game_doc() {
   static const std::string doc = function_doc(kRunGameArgs);
   return doc;
@@ -295,6 +314,8 @@ PyMethodDef* probe_functions() {
       function_def<kMarkModified, mark_modified>(nullptr),
       function_def<kDemoController, demo_controller>(nullptr),
       function_def<kBenchControllers, bench_controllers>(nullptr),
+      function_def<kMoverController, mover_controller>(nullptr),
+      function_def<kReadyToMove, ready_to_move>(nullptr),
       function_def<kSpend, spend>(nullptr),
       function_def<kCanSpend, can_spend>(nullptr),
       function_def<kTitaniumAbove, titanium_above_query>(nullptr),

@@ -29,9 +29,7 @@ inline Scene standard_scene(std::int32_t scale_a = 1000, std::int32_t scale_b = 
 inline Scene scene_with_ghost() {
   Scene scene = standard_scene();
   const std::uint32_t ghost = place(scene.game, Team::A, {4, 8}, BuilderBot{});
-  scene.game.tile_at(4, 8).builder_bot.reset();
-  scene.game.entities.erase(ghost);
-  std::erase(scene.game.unit_order, ghost);
+  take_out(scene.game, ghost);
   scene.units["ghost"] = ghost;
   return scene;
 }

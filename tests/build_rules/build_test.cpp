@@ -107,8 +107,8 @@ TEST_F(Build, EveryKindThroughTheSharedSteps) {
     EXPECT_EQ(g.team_resources(Team::B), (TeamResources{500, 0, 0, 0, 1000}));
     Ids units{1, 2, builder, enemy_builder};
     if (is_turret(c.kind)) units.push_back(id);
-    EXPECT_EQ(g.unit_order, units);
-    EXPECT_EQ(g.harvesters, c.kind == EntityKind::Harvester ? Ids{id} : Ids{});
+    EXPECT_EQ(g.unit_order(), units);
+    EXPECT_EQ(g.harvesters(), c.kind == EntityKind::Harvester ? Ids{id} : Ids{});
 
     EXPECT_EQ(entity_as<BuilderBot>(g, builder).unit.action_cooldown, 3);
     EXPECT_EQ(event_texts(current_events(g)),
@@ -147,7 +147,7 @@ TEST_F(Build, HarvesterTakesItsOreFromTheGround) {
   EXPECT_EQ(entity_as<Harvester>(game, axionite).ore, ResourceType::RawAxionite);
   EXPECT_EQ(entity_as<Harvester>(game, axionite).common.hp, 30);
   EXPECT_EQ(entity_as<Harvester>(game, axionite).cooldown, 0);
-  EXPECT_EQ(game.harvesters, (Ids{titanium, axionite}));
+  EXPECT_EQ(game.harvesters(), (Ids{titanium, axionite}));
 }
 
 // ---- Charges and cost scale ----
@@ -233,7 +233,7 @@ TEST_F(Build, TurretsNeedFewerThanFiftyUnits) {
   ASSERT_EQ(game.unit_count(Team::A), 49);
   const auto fiftieth = build_sentinel(game, builder, 6, 5, Direction::East);
   EXPECT_EQ(game.unit_count(Team::A), 50);
-  EXPECT_EQ(game.unit_order.back(), fiftieth);
+  EXPECT_EQ(game.unit_order().back(), fiftieth);
 
   for (const BuildCall& turret :
        {kBuilds[8].call, kBuilds[9].call, kBuilds[10].call, kBuilds[11].call}) {
@@ -250,10 +250,20 @@ TEST_F(Build, UnknownBuilderFaultsBeforeAnyCharge) {
 }
 
 TEST_F(Build, OffTheMapFaultsWithThePosition) {
-  EXPECT_EQ(fault_text([&] { build_road(game, builder, 12, 5); }),
-            "position out of bounds: Pos { x: 12, y: 5 }");
+  // One past the last column of the 12-wide map: nothing is charged first.
+  expect_clean_fault(game, "position out of bounds: Pos { x: 12, y: 5 }",
+                     [&] { build_road(game, builder, 12, 5); });
   EXPECT_EQ(fault_text([&] { build_harvester(game, builder, -1, 5); }),
             "position out of bounds: Pos { x: -1, y: 5 }");
+}
+
+TEST_F(Build, EveryBuildFaultsOnATileThatHoldsAnotherBuilding) {
+  const auto barrier = place(game, Team::B, {4, 5}, Barrier{});
+  for (const BuildCase& c : kBuilds) {
+    if (c.kind == EntityKind::Harvester) continue;  // no ore under the barrier
+    expect_clean_fault(game, "tile Pos { x: 4, y: 5 } already holds building " + n(barrier),
+                       [&] { c.call(game, builder, 4, 5); });
+  }
 }
 
 TEST_F(Build, FaultsOfTheLastStepsLeaveNoTileBehind) {
@@ -273,8 +283,9 @@ TEST_F(Build, FaultsOfTheLastStepsLeaveNoTileBehind) {
   for (const auto& c : cases) {
     EXPECT_EQ(fault_text(c.call), c.text);
     EXPECT_EQ(game.tile_at(4, 5).building, std::nullopt) << c.text;
+    EXPECT_EQ(a().titanium, 500) << c.text;  // checked before the charge
     EXPECT_EQ(a().cost_scale, 1000) << c.text;
-    EXPECT_EQ(game.entities.size(), 4u) << c.text;
+    EXPECT_EQ(game.entities().size(), 4u) << c.text;
   }
 }
 

@@ -29,7 +29,7 @@ class SetMarker : public ::testing::Test {
 };
 
 TEST_F(SetMarker, OnAnEmptyTileMakesAFreeMarkerWithOneId) {
-  const auto resources = game.resources;
+  const auto resources = game.all_team_resources();
   set_marker(game, Team::B, 5, 5, 0xFFFFFFFFu);
 
   EXPECT_EQ(game.next_id, 3);
@@ -40,8 +40,8 @@ TEST_F(SetMarker, OnAnEmptyTileMakesAFreeMarkerWithOneId) {
   EXPECT_EQ(marker.common.pos(), (Pos{5, 5}));
   EXPECT_EQ(marker.common.hp, 1);
   EXPECT_EQ(marker.common.max_hp, 1);
-  EXPECT_EQ(game.resources, resources);  // no price, no cost-scale step
-  EXPECT_EQ(game.unit_order, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(game.all_team_resources(), resources);  // no price, no cost-scale step
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(game.unit_count(Team::B), 1);
   EXPECT_EQ(event_texts(current_events(game)), (Texts{"EntitySnapshot 3 Marker"}));
   EXPECT_EQ(snapshot_value(0), 0xFFFFFFFFu);
@@ -52,7 +52,7 @@ TEST_F(SetMarker, ARewriteKeepsTheIdAndHpAndConsumesNoId) {
   set_marker(game, Team::A, 5, 5, 2);
 
   EXPECT_EQ(game.next_id, 3);
-  EXPECT_EQ(game.entities.size(), 3u);
+  EXPECT_EQ(game.entities().size(), 3u);
   EXPECT_EQ(game.tile_at(5, 5).building, 3u);
   EXPECT_EQ(marker_value(3), 2u);
   EXPECT_EQ(entity_as<Marker>(game, 3).common.hp, 1);

@@ -42,7 +42,7 @@ TEST_F(Spawn, MakesABotOfTheCoresTeamAndSetsTheCoreCooldownToOne) {
   EXPECT_FALSE(made.unit.marker_placed);
   EXPECT_EQ(game.tile_at(8, 1).builder_bot, bot);
   EXPECT_EQ(game.tile_at(8, 1).building, 2u);  // the core's tile stays the core's
-  EXPECT_EQ(game.unit_order, (Ids{1, 2, bot}));
+  EXPECT_EQ(game.unit_order(), (Ids{1, 2, bot}));
   EXPECT_EQ(b(), (TeamResources{455, 0, 0, 0, 1700}));  // 30 x 1.5
   EXPECT_EQ(game.team_resources(Team::A), (TeamResources{500, 0, 0, 0, 1000}));
   EXPECT_EQ(entity_as<Core>(game, 2).unit.action_cooldown, 1);  // set, not added

@@ -6,15 +6,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "rule_failure_text.h"
-#include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings {
 namespace {
-
-using orlix::testing::game_with_turn;
-using orlix::testing::open_rows;
-using orlix::testing::place;
 
 struct Scene {
   Game game = game_with_turn(open_rows(30, 30), {{2, 2, Team::A}, {27, 27, Team::B}});

@@ -4,16 +4,10 @@
 
 #include "bindings/controller/work/own_unit_queries.h"
 #include "game/removal.h"
-#include "rule_failure_text.h"
-#include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings {
 namespace {
-
-using orlix::testing::entity_as;
-using orlix::testing::game_with_turn;
-using orlix::testing::open_rows;
-using orlix::testing::place;
 
 // A 30 x 30 open map: core A (id 1) centred at (3, 3), core B (id 2) at
 // (20, 10), and the builder bot of team A at (15, 7), radius squared 20.

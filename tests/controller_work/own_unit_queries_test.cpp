@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rule_failure_text.h"
-#include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings {
 namespace {
-
-using orlix::testing::entity_as;
-using orlix::testing::game_with_turn;
-using orlix::testing::open_rows;
-using orlix::testing::place;
-using orlix::testing::rows_from;
 
 struct Scene {
   Game game = game_with_turn(open_rows(12, 12), {{2, 2, Team::A}, {9, 9, Team::B}});

@@ -4,15 +4,10 @@
 
 #include <climits>
 
-#include "rule_failure_text.h"
-#include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings {
 namespace {
-
-using orlix::testing::game_with_turn;
-using orlix::testing::place;
-using orlix::testing::rows_from;
 
 // Core A centred at (2, 2), core B at (9, 7); ore at (5, 1), a wall at (6, 1).
 // The builder bot of team A stands at (4, 2) and sees squared distance 20.

@@ -4,14 +4,10 @@
 
 #include <climits>
 
-#include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings {
 namespace {
-
-using orlix::testing::game_with_turn;
-using orlix::testing::open_rows;
-using orlix::testing::place;
 
 struct VisionCase {
   const char* name;

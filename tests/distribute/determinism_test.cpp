@@ -65,7 +65,7 @@ void play_rounds(Game& game, int rounds) {
   for (int r = 0; r < rounds; ++r) {
     distribute_resources(game);
     end_round_cooldowns(game);
-    game.recorder.append(event::RoundStats{game.resources});
+    game.recorder.append(event::RoundStats{game.all_team_resources()});
     ++game.round;
     game.recorder.new_turn();
   }
@@ -79,7 +79,7 @@ TEST(Determinism, TheSameSeedAndCallsGiveTheSameLog) {
   play_rounds(second, kRounds);
 
   EXPECT_EQ(first_difference(first.recorder, second.recorder), "");
-  EXPECT_EQ(first.resources, second.resources);
+  EXPECT_EQ(first.all_team_resources(), second.all_team_resources());
   EXPECT_EQ(first.next_id, second.next_id);
   EXPECT_EQ(first.last_moved, second.last_moved);
   EXPECT_EQ(first.rng.next_u32(), second.rng.next_u32()) << "both drew the same number of words";

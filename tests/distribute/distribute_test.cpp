@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "distribute/model_heap.h"
 #include "distribute/round_play.h"
 #include "distribute/short_names.h"
 #include "game/distribute/distribute.h"
@@ -268,6 +271,47 @@ TEST(Distribution, ExclusiveEdgesGoBeforeAllOthersWhateverTheDraws) {
     EXPECT_EQ(game.team_resources(Team::A).titanium, 520);
     EXPECT_EQ(game.team_resources(Team::B).titanium, 520);
   }
+}
+
+TEST(Distribution, TiedKeysOfExclusiveEdgesComeOutInTheHeapsOrder) {
+  // 160 exclusive harvester-to-conveyor links. With this seed two of their
+  // keys round to the same double near 2147483647 (found by a search over
+  // seeds; the tie is asserted below, so the test cannot pass without one).
+  constexpr std::uint64_t kSeed = 598;
+  constexpr std::int32_t kWidth = 64, kLinkRows = 5;
+  std::vector<EnvironmentRow> rows = open_rows(kWidth, 3 * kLinkRows - 1);
+  for (std::int32_t r = 0; r < kLinkRows; ++r) {
+    for (std::int32_t x = 0; x < kWidth; x += 2) rows[static_cast<std::size_t>(3 * r)][static_cast<std::size_t>(x)] = Environment::OreTitanium;
+  }
+  Game game = game_with_turn(rows, {}, kSeed);
+  std::vector<Pos> sinks;  // in the order of their draws: x, then y
+  for (std::int32_t x = 0; x < kWidth; x += 2) {
+    for (std::int32_t r = 0; r < kLinkRows; ++r) {
+      place(game, Team::A, {x, 3 * r}, Harvester{.ore = Ti});
+      place(game, Team::A, {x, 3 * r + 1}, Conveyor{.direction = South});
+      sinks.push_back({x, 3 * r + 1});
+    }
+  }
+
+  GameRng draws(kSeed);
+  ModelHeap heap;
+  std::set<double> keys;
+  bool tie = false;
+  for (std::uint32_t i = 0; i < sinks.size(); ++i) {
+    const double key = static_cast<double>(INT32_MAX) + draws.next_fraction();
+    tie |= !keys.insert(key).second;
+    heap.push(key, i);
+  }
+  ASSERT_TRUE(tie);
+  std::vector<ResourceMove> expected;
+  std::uint32_t stack = static_cast<std::uint32_t>(game.next_id);
+  while (!heap.empty()) {
+    const Pos sink = sinks[heap.pop()];
+    expected.push_back({{sink.x, sink.y - 1}, sink, ++stack});
+  }
+
+  distribute_resources(game);
+  EXPECT_EQ(moves_in(game, 0), expected);
 }
 
 TEST(Distribution, ASplitterAlternatesBetweenTwoFreeOutputs) {

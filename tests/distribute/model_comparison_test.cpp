@@ -15,6 +15,8 @@
 #include "game/distribute/feeding.h"
 #include "game/end_of_round.h"
 #include "game/fault.h"
+#include "game/invariants.h"
+#include "support/fault_text.h"
 #include "support/game_fixture.h"
 
 namespace orlix {
@@ -41,8 +43,8 @@ class ModelDistribution {
       }
     }
     while (!heap_.empty()) transfer(pushed_[heap_.pop().source]);
-    for (auto& [id, entity] : game_.entities) {
-      if (Core* core = std::get_if<Core>(&entity)) credit(*core);
+    for (const auto& [id, entity] : game_.entities()) {
+      if (Core* core = std::get_if<Core>(game_.get_entity(id))) credit(*core);
     }
     for (const ResourceMove& move : moves_) game_.last_moved[Edge{move.source, move.sink}] = game_.round;
     if (!moves_.empty()) game_.recorder.append(event::ResourceMoves{moves_});
@@ -192,8 +194,34 @@ Game random_network(std::uint64_t seed) {
 // Turrets fire off their ammunition between rounds, as play would, so that
 // they keep loading.
 void empty_turrets(Game& game) {
-  for (auto& [id, entity] : game.entities) {
-    if (TurretAmmo* ammo = turret_ammo(entity)) *ammo = {};
+  for (const auto& [id, entity] : game.entities()) {
+    if (TurretAmmo* ammo = turret_ammo(*game.get_entity(id))) *ammo = {};
+  }
+}
+
+// Runs one distribution on both games and expects the same moves, stocks,
+// ids and edge records, with the engine's indexes intact; returns the moves.
+std::vector<ResourceMove> distribute_both(Game& engine, Game& model, std::uint64_t seed, int round) {
+  const std::size_t turn = engine.recorder.turns().size() - 1;
+  distribute_resources(engine);
+  ModelDistribution(model).run();
+  const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
+  EXPECT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.all_team_resources(), model.all_team_resources()) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
+  EXPECT_EQ(fault_text([&] { check_invariants(engine); }), "no fault") << "seed " << seed << ", round " << round;
+  return engine_moves;
+}
+
+// The rest of the round on both games; every third round the turrets fire off
+// their ammunition, as play would, so that they keep loading.
+void finish_round(std::initializer_list<Game*> games, int round) {
+  for (Game* game : games) {
+    if (round % 3 == 2) empty_turrets(*game);
+    end_round_cooldowns(*game);
+    ++game->round;
+    game->recorder.new_turn();
   }
 }
 
@@ -204,32 +232,60 @@ TEST(ModelComparison, EveryMoveAndEveryDrawMatchAStepByStepModel) {
     Game model = random_network(seed);
     std::size_t moves = 0;
     for (int round = 0; round < 30; ++round) {
-      const std::size_t turn = engine.recorder.turns().size() - 1;
-      distribute_resources(engine);
-      ModelDistribution(model).run();
-      const std::vector<ResourceMove> engine_moves = moves_in(engine, turn);
-      ASSERT_EQ(engine_moves, moves_in(model, turn)) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.resources, model.resources) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.next_id, model.next_id) << "seed " << seed << ", round " << round;
-      ASSERT_EQ(engine.last_moved, model.last_moved) << "seed " << seed << ", round " << round;
+      const std::vector<ResourceMove> engine_moves = distribute_both(engine, model, seed, round);
+      if (::testing::Test::HasFailure()) return;
       moves += engine_moves.size();
       std::set<Pos> sent;
       for (const ResourceMove& move : engine_moves) {
         refills += sent.contains(move.sink);
         sent.insert(move.source);
       }
-      for (Game* game : {&engine, &model}) {
-        if (round % 3 == 2) empty_turrets(*game);
-        end_round_cooldowns(*game);
-        ++game->round;
-        game->recorder.new_turn();
-      }
+      finish_round({&engine, &model}, round);
     }
     // Both drew the same number of words.
     EXPECT_EQ(engine.rng.next_u64(), model.rng.next_u64()) << "seed " << seed;
     EXPECT_GT(moves, 0u) << "seed " << seed;
   }
   EXPECT_GT(refills, 100u) << "the refill path was hardly taken";
+}
+
+// Between rounds, as bots would: one building that is not a core is destroyed
+// and another kind put on its tile, so that edges of the old network meet new
+// buildings on the same tiles (their last_moved records survive them).
+void rebuild_one(Game& game, std::mt19937& draw) {
+  std::vector<Pos> buildings;
+  for (const Tile& tile : game.game_map.tiles()) {
+    const Entity* entity = tile.building ? game.get_entity(*tile.building) : nullptr;
+    if (entity != nullptr && entity_kind(*entity) != EntityKind::Core) buildings.push_back(tile.pos());
+  }
+  if (buildings.empty()) return;
+  const Pos pos = buildings[draw() % buildings.size()];
+  testing::take_out(game, *game.tile_at(pos.x, pos.y).building);  // free, like place
+  const Direction d = kAll[draw() % 4];
+  if (draw() % 2 == 0) {
+    place(game, Team::A, pos, Splitter{.direction = d});
+  } else {
+    place(game, Team::B, pos, Conveyor{.direction = d});
+  }
+}
+
+TEST(ModelComparison, BuildingsReplacedBetweenRoundsKeepEngineAndModelTogether) {
+  std::size_t moves = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Game engine = random_network(seed);
+    Game model = random_network(seed);
+    std::mt19937 engine_draw(static_cast<std::uint32_t>(seed * 7919));
+    std::mt19937 model_draw(static_cast<std::uint32_t>(seed * 7919));
+    for (int round = 0; round < 30; ++round) {
+      moves += distribute_both(engine, model, seed, round).size();
+      if (::testing::Test::HasFailure()) return;
+      rebuild_one(engine, engine_draw);
+      rebuild_one(model, model_draw);
+      finish_round({&engine, &model}, round);
+    }
+    EXPECT_EQ(engine.rng.next_u64(), model.rng.next_u64()) << "seed " << seed;
+  }
+  EXPECT_GT(moves, 0u);
 }
 
 }  // namespace

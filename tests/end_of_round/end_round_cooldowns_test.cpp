@@ -6,6 +6,7 @@
 #include "game/end_of_round.h"
 #include "game/fault.h"
 #include "support/game_fixture.h"
+#include "support/index_surgery.h"
 
 namespace orlix {
 namespace {
@@ -61,10 +62,10 @@ TEST(EndRoundCooldowns, BrokenListsFaultWithTheId) {
     const char* expected;
     std::function<void(Game&, std::uint32_t conveyor)> corrupt;
   } cases[] = {
-      {"unit_order contains unknown id 77", [](Game& g, std::uint32_t) { g.unit_order.push_back(77); }},
-      {"unit_order contains non-unit id 3", [](Game& g, std::uint32_t c) { g.unit_order.push_back(c); }},
-      {"harvesters contains unknown id 78", [](Game& g, std::uint32_t) { g.harvesters.push_back(78); }},
-      {"harvesters contains non-harvester id 1", [](Game& g, std::uint32_t) { g.harvesters.push_back(1); }},
+      {"unit_order contains unknown id 77", [](Game& g, std::uint32_t) { IndexSurgery::unit_order(g).push_back(77); }},
+      {"unit_order contains non-unit id 3", [](Game& g, std::uint32_t c) { IndexSurgery::unit_order(g).push_back(c); }},
+      {"harvesters contains unknown id 78", [](Game& g, std::uint32_t) { IndexSurgery::harvesters(g).push_back(78); }},
+      {"harvesters contains non-harvester id 1", [](Game& g, std::uint32_t) { IndexSurgery::harvesters(g).push_back(1); }},
   };
   for (const auto& c : cases) {
     Game game = game_with_turn(open_rows(12, 6), {{1, 1, Team::A}, {10, 1, Team::B}});

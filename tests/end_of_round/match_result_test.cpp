@@ -6,6 +6,7 @@
 
 #include "game/match_result.h"
 #include "support/game_fixture.h"
+#include "support/index_surgery.h"
 
 namespace orlix {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using testing::game_with_turn;
 using testing::open_rows;
 using testing::place;
+using testing::take_out;
 
 constexpr std::uint32_t kCoreA = 1;
 constexpr std::uint32_t kCoreA2 = 2;  // team A's second core
@@ -23,7 +25,7 @@ Game three_core_game(std::uint64_t seed = 1) {
   return game_with_turn(open_rows(16, 6), {{1, 1, Team::A}, {5, 1, Team::A}, {13, 1, Team::B}}, seed);
 }
 
-void lose(Game& game, std::uint32_t core) { game.entities.erase(core); }
+void lose(Game& game, std::uint32_t core) { take_out(game, core); }
 
 TEST(TeamsWithCore, ListsTeamAFirstAndDropsTeamsWithoutACore) {
   Game game = three_core_game();
@@ -87,10 +89,10 @@ TEST(GameResult, OnlyLiveHarvestersOfEachSideCount) {
   EXPECT_EQ(game_result(game), (GameResult{Team::A, "harvesters"}));
 
   // A destroyed harvester no longer counts, even if its id were still listed.
-  game.entities.erase(harvesters_a[0]);
+  IndexSurgery::entities(game).erase(harvesters_a[0]);
   game.team_resources(Team::B).titanium = 600;
   EXPECT_EQ(game_result(game), (GameResult{Team::B, "titanium_stored"}));
-  game.entities.erase(harvesters_a[1]);
+  IndexSurgery::entities(game).erase(harvesters_a[1]);
   EXPECT_EQ(game_result(game), (GameResult{Team::B, "harvesters"}));
 }
 

@@ -3,6 +3,7 @@
 #include "game/fault.h"
 #include "game/game.h"
 #include "support/game_fixture.h"
+#include "support/index_surgery.h"
 
 namespace orlix {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(Lookups, UnitCountCountsLivingUnitsOfTheTeamInTheUnitOrder) {
   place(game, Team::A, {4, 6}, Road{});  // not a unit
   EXPECT_EQ(game.unit_count(Team::A), 3);
   EXPECT_EQ(game.unit_count(Team::B), 2);
-  game.unit_order.push_back(999);  // an id without entity does not count
+  IndexSurgery::unit_order(game).push_back(999);  // an id without entity does not count
   EXPECT_EQ(game.unit_count(Team::A), 3);
 }
 

@@ -24,7 +24,7 @@ TEST(NewGame, OneCorePerTeamTakesIdsOneAndTwo) {
   Game game = new_game(open_rows(10, 8), {{2, 2, Team::A}, {7, 5, Team::B}}, 1, false);
   EXPECT_EQ(game.game_map.width(), 10);
   EXPECT_EQ(game.game_map.height(), 8);
-  EXPECT_EQ(game.unit_order, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(game.take_next_id(), 3u);
 
   const Core& a = std::get<Core>(*game.get_entity(1));
@@ -49,10 +49,18 @@ TEST(NewGame, OneCorePerTeamTakesIdsOneAndTwo) {
   }
 }
 
+TEST(NewGame, ReversingTheUnitOrderPutsTheLastMapCoreFirst) {
+  Game game = new_game(open_rows(12, 5), {{1, 1, Team::A}, {5, 2, Team::B}, {9, 3, Team::A}}, 1,
+                       false);
+  game.reverse_unit_order();  // the match set-up switch
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{3, 2, 1}));
+  EXPECT_EQ(game.tile_at(9, 3).building, 3u);
+}
+
 TEST(NewGame, ThreeCoresTakeIdsInMapOrderAndTheFirstNewIdIsFour) {
   Game game = new_game(open_rows(12, 5), {{1, 1, Team::B}, {5, 2, Team::A}, {9, 3, Team::A}}, 1,
                        false);
-  EXPECT_EQ(game.unit_order, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{1, 2, 3}));
   EXPECT_EQ(entity_common(*game.get_entity(1)).team, Team::B);
   EXPECT_EQ(entity_common(*game.get_entity(3)).pos(), (Pos{9, 3}));
   EXPECT_EQ(game.next_id, 3);
@@ -67,7 +75,7 @@ TEST(NewGame, StartingResourcesAndCounters) {
   EXPECT_EQ(game.round, 0);
   EXPECT_FALSE(game.resign_message);
   EXPECT_FALSE(game.resigned_team);
-  EXPECT_TRUE(game.harvesters.empty());
+  EXPECT_TRUE(game.harvesters().empty());
   EXPECT_TRUE(game.last_moved.empty());
   EXPECT_TRUE(game.recorder.turns().empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fault.h"
+#include "support/event_text.h"
 
 namespace orlix {
 namespace {
@@ -81,6 +82,34 @@ TEST(Recorder, EventKindsAreNumberedInTheirRecordedOrder) {
   EXPECT_EQ(RecorderEvent(event::TurnRecord{}).index(), 8u);
   EXPECT_EQ(RecorderEvent(event::BuilderAttack{}).index(), 11u);
   EXPECT_EQ(RecorderEvent(event::TurretShot{}).index(), 12u);
+}
+
+}  // namespace
+}  // namespace orlix
+
+namespace orlix {
+namespace {
+
+// The test texts of the event log: one per kind, each naming its kind.
+TEST(EventText, WritesEveryKindOfEvent) {
+  const std::pair<RecorderEvent, std::string> cases[] = {
+      {event::EntitySnapshot{Road{}, 7}, "EntitySnapshot 7 Road"},
+      {event::Move{7, {3, 4}}, "Move 7 3,4"},
+      {event::Remove{7}, "Remove 7"},
+      {event::ResourceMoves{{{{1, 2}, {2, 2}, 9}}}, "ResourceMoves 1,2>2,2#9"},
+      {event::HpChange{7, -40}, "HpChange 7 -40"},
+      {event::RoundStats{{TeamResources{1, 2, 3, 4, 1000}, TeamResources{}}},
+       "RoundStats 1/2/3/4/1000 0/0/0/0/1000"},
+      {event::ActionCooldown{7, 2}, "ActionCooldown 7 2"},
+      {event::MoveCooldown{7, 1}, "MoveCooldown 7 1"},
+      {event::TurnRecord{"hi", 7, 0, true}, "TurnRecord 7 \"hi\" 0 interrupted"},
+      {event::IndicatorLine{7, {0, 1}, {2, 3}, 4, 5, 6}, "IndicatorLine 7 0,1 2,3 4,5,6"},
+      {event::IndicatorDot{7, {0, 1}, 4, 5, 6}, "IndicatorDot 7 0,1 4,5,6"},
+      {event::BuilderAttack{7}, "BuilderAttack 7"},
+      {event::TurretShot{{2, 15}, {3, 15}}, "TurretShot 2,15 3,15"},
+  };
+  static_assert(std::size(cases) == std::variant_size_v<RecorderEvent>);
+  for (const auto& [recorded, text] : cases) EXPECT_EQ(testing::event_text(recorded), text);
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ namespace {
 const std::string kPrefix = "failed to decode Protobuf message: ";
 
 std::string decode_text(const Bytes& bytes) {
-  MapMessage map;
-  const auto error = decode_map_message(bytes, map);
-  return error ? error->text : "decoded";
+  const auto map = decode_map_message(bytes);
+  return map ? "decoded" : map.error().text;
 }
 
 struct ErrorCase {

@@ -14,10 +14,9 @@ namespace orlix::testing {
 namespace {
 
 MapMessage decoded(const Bytes& bytes) {
-  MapMessage map;
-  const auto error = decode_map_message(bytes, map);
-  EXPECT_FALSE(error) << error->text;
-  return map;
+  auto map = decode_map_message(bytes);
+  EXPECT_TRUE(map) << map.error().text;
+  return map ? std::move(*map) : MapMessage{};
 }
 
 std::vector<std::vector<std::int32_t>> rows_of(const MapMessage& map) {

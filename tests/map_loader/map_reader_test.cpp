@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +123,50 @@ TEST_F(MapFile, FailuresCarryTheirText) {
     ASSERT_FALSE(map) << c.path;
     EXPECT_EQ(map.error().text, c.expected) << c.path;
   }
+}
+
+// A file that claims 100 GiB but holds none of it on disk. Returns "" when
+// the file system cannot make one.
+std::string sparse_file(const std::filesystem::path& folder, off_t size) {
+  const std::string path = (folder / "sparse.map").string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return "";
+  const bool made = ::ftruncate(fd, size) == 0;
+  ::close(fd);
+  return made ? path : "";
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs in a child process with its address space capped at 1 GiB: the reader
+// must run out of memory part way and say so, not throw std::bad_alloc.
+[[noreturn]] void load_with_capped_memory(const std::string& path) {
+  const rlimit cap{1ull << 30, 1ull << 30};
+  if (::setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(3);
+  const auto map = load_map(path);
+  std::fprintf(stderr, "%s\n", map ? "loaded" : map.error().text.c_str());
+  std::_Exit(map ? 1 : 0);
+}
+#endif
+
+TEST_F(MapFile, AHugeSparseFileRunsOutOfMemoryAsAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under a capped address space";
+#else
+  const std::string path = sparse_file(folder_, off_t{100} << 30);
+  if (path.empty()) GTEST_SKIP() << "no sparse files here";
+  EXPECT_EXIT(load_with_capped_memory(path), ::testing::ExitedWithCode(0),
+              "^Cannot allocate memory \\(os error 12\\)\n$");
+#endif
+}
+
+TEST_F(MapFile, ASparseFileIsReadForWhatItHolds) {
+  // Claims 8 MiB, all zeros: read whole, then refused by the decoder at its
+  // first byte, field number 0.
+  const std::string path = sparse_file(folder_, off_t{8} << 20);
+  if (path.empty()) GTEST_SKIP() << "no sparse files here";
+  const auto map = load_map(path);
+  ASSERT_FALSE(map);
+  EXPECT_EQ(map.error().text, "failed to decode Protobuf message: invalid tag value: 0");
 }
 
 }  // namespace

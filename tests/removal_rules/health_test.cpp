@@ -120,7 +120,7 @@ TEST_F(Health, DamageRecordsTheFullAmountAndDestroysAtZero) {
   EXPECT_EQ(game.get_entity(barrier), nullptr);
   EXPECT_EQ(game.get_entity(bot), nullptr);
   EXPECT_EQ(game.tile_at(6, 5).builder_bot, std::nullopt);
-  EXPECT_EQ(game.unit_order, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(game.unit_order(), (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(game.team_resources(Team::A).cost_scale, 1000);
   EXPECT_EQ(event_texts(current_events(game)),
             (Texts{"HpChange " + id_text(barrier) + " -40", "Remove " + id_text(barrier),

@@ -4,6 +4,7 @@
 
 #include "support/event_text.h"
 #include "support/game_fixture.h"
+#include "support/index_surgery.h"
 #include "support/state_digest.h"
 
 namespace orlix {
@@ -49,6 +50,7 @@ TEST_F(MoveBuilderBot, AnyPassableTileWillDoEvenFarAway) {
 }
 
 TEST_F(MoveBuilderBot, BrokenPreconditionsFaultAndChangeNothing) {
+  const testing::HookPause pause;  // the broken state is the point
   const std::uint32_t stuck = place(game, Team::A, {0, 5}, BuilderBot{});
   entity_as<BuilderBot>(game, stuck).common.x = -1;  // a position that left the grid
   const std::uint32_t tired = place(game, Team::A, {1, 1}, BuilderBot{});

@@ -4,6 +4,7 @@
 
 #include "support/event_text.h"
 #include "support/game_fixture.h"
+#include "support/index_surgery.h"
 #include "support/state_digest.h"
 
 namespace orlix {
@@ -64,14 +65,14 @@ TEST(RemoveEveryKind, KeepsTilesListsAndCostScaleConsistent) {
     if (is_unit(kind)) units.push_back(victim);
     units.push_back(unit_after);
     if (!bot) units.push_back(neighbour);
-    ASSERT_EQ(game.unit_order, units);
+    ASSERT_EQ(game.unit_order(), units);
 
     destroy_entity(game, victim);
 
     EXPECT_EQ(game.get_entity(victim), nullptr);
     std::erase(units, victim);
-    EXPECT_EQ(game.unit_order, units);
-    EXPECT_EQ(game.harvesters, (Ids{harvester_before, harvester_after}));
+    EXPECT_EQ(game.unit_order(), units);
+    EXPECT_EQ(game.harvesters(), (Ids{harvester_before, harvester_after}));
     EXPECT_EQ(game.team_resources(Team::A).cost_scale, 3000 - c.decrement);
     EXPECT_EQ(game.team_resources(Team::B).cost_scale, 2000);
     EXPECT_EQ(event_texts(current_events(game)), (Texts{removed(victim)}));
@@ -101,18 +102,20 @@ TEST(RemoveBuilding, TakesEveryOccurrenceOfTheIdFromTheLists) {
   Game game = testing::game_with_turn(open_rows(8, 8), {{2, 2, Team::A}, {5, 5, Team::B}});
   const std::uint32_t first = place(game, Team::A, {6, 1}, Harvester{});
   const std::uint32_t second = place(game, Team::A, {7, 1}, Harvester{});
-  game.harvesters = {first, second, first};
-  game.unit_order = {1, 2, 1};
+  const testing::HookPause pause;  // the doubled ids are the broken state under test
+  IndexSurgery::harvesters(game) = {first, second, first};
+  IndexSurgery::unit_order(game) = {1, 2, 1};
   remove_building(game, first);
-  EXPECT_EQ(game.harvesters, (Ids{second}));
+  EXPECT_EQ(game.harvesters(), (Ids{second}));
   remove_building(game, 1);
-  EXPECT_EQ(game.unit_order, (Ids{2}));
+  EXPECT_EQ(game.unit_order(), (Ids{2}));
 }
 
 // ---- Broken preconditions ----
 
 TEST(RemovalFaults, NameTheBrokenInvariantAndChangeNothing) {
   Game game = testing::game_with_turn(open_rows(10, 8), {{2, 2, Team::A}, {7, 2, Team::B}});
+  const testing::HookPause pause;  // the broken state is the point
   const std::uint32_t bot = place(game, Team::A, {5, 6}, BuilderBot{});
   const std::uint32_t road = place(game, Team::A, {6, 6}, Road{});
   const std::uint32_t lost_road = place(game, Team::A, {7, 6}, Road{});
@@ -122,7 +125,7 @@ TEST(RemovalFaults, NameTheBrokenInvariantAndChangeNothing) {
   const std::uint32_t misplaced_bot = place(game, Team::B, {9, 6}, BuilderBot{});
   game.tile_at(9, 6).builder_bot = bot;
   // Team B's core lost its north-west tile to a plain road.
-  place(game, Team::A, {6, 1}, Road{});
+  game.tile_at(6, 1).building = place(game, Team::A, {6, 7}, Road{});
   const std::uint32_t edge_core = place(game, Team::B, {1, 6}, Core{});
   entity_as<Core>(game, edge_core).common.x = 0;
 
@@ -174,7 +177,7 @@ TEST_F(OverlappingCores, TheEarlierCoreLeavesTheLaterCoresTilesAlone) {
   destroy_entity(game, 2);
   for (int x = 1; x <= 5; ++x) expect_column(x, std::nullopt);
   EXPECT_EQ(event_texts(current_events(game)), (Texts{removed(1), removed(2)}));
-  EXPECT_TRUE(game.unit_order.empty());
+  EXPECT_TRUE(game.unit_order().empty());
 }
 
 TEST_F(OverlappingCores, TheLaterCoreHandsSharedTilesBackToTheEarlierOne) {

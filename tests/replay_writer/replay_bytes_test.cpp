@@ -127,8 +127,8 @@ TEST(ReplayBytes, MapCarriesRowsAndCoresNumberedFromOne) {
 
 TEST(ReplayBytes, CapacityTest) {
   constexpr auto kLargest = static_cast<std::uint64_t>(PTRDIFF_MAX);
-  EXPECT_FALSE(check_capacity(0, 0));
-  EXPECT_FALSE(check_capacity(kLargest, 0));
+  EXPECT_TRUE(check_capacity(0, 0));
+  EXPECT_TRUE(check_capacity(kLargest, 0));
   struct Case {
     std::uint64_t required, used;
     const char* expected;
@@ -139,9 +139,9 @@ TEST(ReplayBytes, CapacityTest) {
       {5, kLargest - 3, "failed to encode Protobuf message; insufficient buffer capacity (required: 5, remaining: 3)"},
   };
   for (const Case& c : cases) {
-    const auto error = check_capacity(c.required, c.used);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->text, c.expected);
+    const auto fits = check_capacity(c.required, c.used);
+    ASSERT_FALSE(fits);
+    EXPECT_EQ(fits.error().text, c.expected);
   }
 }
 

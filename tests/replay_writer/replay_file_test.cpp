@@ -40,8 +40,8 @@ class ReplayFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  std::expected<void, FileError> write(const std::string& path) {
-    return write_replay(recorder_, path, 1, std::nullopt, "core_destroyed");
+  FileResult<void> write(const std::string& path) {
+    return write_replay(recorder_, path, {1, std::nullopt, "core_destroyed"});
   }
 
   ReplayRecorder recorder_ = small_recorder();

@@ -1,6 +1,7 @@
 #pragma once
-// Short text forms of recorded events, so that tests can compare whole event
-// sequences at a glance: "HpChange 5 -40", "Remove 5", "EntitySnapshot 7 Road".
+// Short text forms of every kind of recorded event, so that tests can compare
+// whole event sequences at a glance: "HpChange 5 -40", "Remove 5",
+// "EntitySnapshot 7 Road".
 
 #include <string>
 #include <vector>
@@ -17,30 +18,61 @@ inline const char* kind_name(EntityKind kind) {
   return kNames[static_cast<std::size_t>(kind)];
 }
 
-inline std::string event_text(const RecorderEvent& recorded) {
-  using std::to_string;
-  return std::visit(
-      [](const auto& e) -> std::string {
-        using E = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<E, event::EntitySnapshot>) {
-          return "EntitySnapshot " + to_string(e.id) + " " + kind_name(entity_kind(e.entity));
-        } else if constexpr (std::is_same_v<E, event::Move>) {
-          return "Move " + to_string(e.id) + " " + to_string(e.position.x) + "," +
-                 to_string(e.position.y);
-        } else if constexpr (std::is_same_v<E, event::Remove>) {
-          return "Remove " + to_string(e.id);
-        } else if constexpr (std::is_same_v<E, event::HpChange>) {
-          return "HpChange " + to_string(e.id) + " " + to_string(e.delta);
-        } else if constexpr (std::is_same_v<E, event::ActionCooldown>) {
-          return "ActionCooldown " + to_string(e.id) + " " + to_string(e.action_cooldown);
-        } else if constexpr (std::is_same_v<E, event::MoveCooldown>) {
-          return "MoveCooldown " + to_string(e.id) + " " + to_string(e.move_cooldown);
-        } else {
-          return "other event";
-        }
-      },
-      recorded);
-}
+inline std::string pos_text(Pos pos) { return std::to_string(pos.x) + "," + std::to_string(pos.y); }
+
+// One overload per event kind and no fallback: a kind without its text does
+// not compile.
+struct EventText {
+  using S = std::string;
+  static S n(std::int64_t value) { return std::to_string(value); }
+
+  S operator()(const event::EntitySnapshot& e) const {
+    return "EntitySnapshot " + n(e.id) + " " + kind_name(entity_kind(e.entity));
+  }
+  S operator()(const event::Move& e) const { return "Move " + n(e.id) + " " + pos_text(e.position); }
+  S operator()(const event::Remove& e) const { return "Remove " + n(e.id); }
+  S operator()(const event::ResourceMoves& e) const {
+    S text = "ResourceMoves";
+    for (const ResourceMove& move : e.moves) {
+      text += " " + pos_text(move.source) + ">" + pos_text(move.sink) + "#" + n(move.stack_id);
+    }
+    return text;
+  }
+  S operator()(const event::HpChange& e) const { return "HpChange " + n(e.id) + " " + n(e.delta); }
+  S operator()(const event::RoundStats& e) const {
+    S text = "RoundStats";
+    for (const TeamResources& team : e.resources) {
+      text += " " + n(team.titanium) + "/" + n(team.axionite) + "/" + n(team.titanium_collected) +
+              "/" + n(team.axionite_collected) + "/" + n(team.cost_scale);
+    }
+    return text;
+  }
+  S operator()(const event::ActionCooldown& e) const {
+    return "ActionCooldown " + n(e.id) + " " + n(e.action_cooldown);
+  }
+  S operator()(const event::MoveCooldown& e) const {
+    return "MoveCooldown " + n(e.id) + " " + n(e.move_cooldown);
+  }
+  S operator()(const event::TurnRecord& e) const {
+    return "TurnRecord " + n(e.unit_id) + " \"" + e.output + "\" " + n(e.reserved) +
+           (e.interrupted ? " interrupted" : "");
+  }
+  S operator()(const event::IndicatorLine& e) const {
+    return "IndicatorLine " + n(e.unit_id) + " " + pos_text(e.pos_a) + " " + pos_text(e.pos_b) +
+           " " + n(e.r) + "," + n(e.g) + "," + n(e.b);
+  }
+  S operator()(const event::IndicatorDot& e) const {
+    return "IndicatorDot " + n(e.unit_id) + " " + pos_text(e.pos) + " " + n(e.r) + "," + n(e.g) +
+           "," + n(e.b);
+  }
+  S operator()(const event::BuilderAttack& e) const { return "BuilderAttack " + n(e.id); }
+  S operator()(const event::TurretShot& e) const {
+    return "TurretShot " + pos_text(e.turret_pos) + " " + pos_text(e.target);
+  }
+};
+
+// "HpChange 5 -40", "Move 7 3,4", "TurretShot 2,15 3,15", "ResourceMoves 1,2>2,2#9".
+inline std::string event_text(const RecorderEvent& recorded) { return std::visit(EventText{}, recorded); }
 
 inline std::vector<std::string> event_texts(const std::vector<RecorderEvent>& events) {
   std::vector<std::string> texts;

@@ -47,30 +47,33 @@ inline Game game_with_turn(const std::vector<EnvironmentRow>& rows, const std::v
 }
 
 // Puts an entity of the kind of `fields` at `pos` for `team` with a fresh id and
-// full hp from the cost table, and updates the tiles, the unit order and the
-// harvester list the way the rules would. Returns the new id.
+// full hp from the cost table, through Game::insert_entity, so that the tiles,
+// the unit order and the harvester list are updated the way the rules would.
+// It comes for free: the team's cost scale stays where the test set it.
+// Returns the new id.
 template <typename Kind>
 std::uint32_t place(Game& game, Team team, Pos pos, Kind fields = {}) {
   const std::uint32_t id = game.take_next_id();
   Entity entity{std::move(fields)};
   const EntityKind kind = entity_kind(entity);
-  EntityCommon& common = entity_common(entity);
-  common = EntityCommon{.id = id, .x = pos.x, .y = pos.y, .hp = cost_of(kind).hp,
-                        .max_hp = cost_of(kind).hp, .team = team};
-  game.entities.emplace(id, std::move(entity));
-  if (kind == EntityKind::BuilderBot) {
-    game.tile_at(pos.x, pos.y).builder_bot = id;
-  } else if (kind == EntityKind::Core) {
-    for (Direction d : kFootprintDirections) {
-      const Pos p = pos + step_of(d);
-      game.tile_at(p.x, p.y).building = id;
-    }
-  } else {
-    game.tile_at(pos.x, pos.y).building = id;
-  }
-  if (is_unit(kind)) game.unit_order.push_back(id);
-  if (kind == EntityKind::Harvester) game.harvesters.push_back(id);
+  entity_common(entity) = EntityCommon{.id = id, .x = pos.x, .y = pos.y, .hp = cost_of(kind).hp,
+                                       .max_hp = cost_of(kind).hp, .team = team};
+  TeamResources& resources = game.team_resources(team);
+  const std::int32_t scale = resources.cost_scale;
+  game.insert_entity(std::move(entity));
+  resources.cost_scale = scale;
   return id;
+}
+
+// Takes an entity out through Game::erase_entity, recording nothing and, like
+// place, leaving the team's cost scale where it was.
+inline void take_out(Game& game, std::uint32_t id) {
+  const Entity* entity = game.get_entity(id);
+  if (entity == nullptr) return;
+  TeamResources& resources = game.team_resources(entity_common(*entity).team);
+  const std::int32_t scale = resources.cost_scale;
+  game.erase_entity(id);
+  resources.cost_scale = scale;
 }
 
 template <typename Kind>

@@ -14,5 +14,6 @@ if(NOT TARGET orlix_proto_oracle)
   add_library(orlix_proto_oracle STATIC ${_out}/match_files.pb.cc)
   target_include_directories(orlix_proto_oracle SYSTEM PUBLIC ${_out})
   target_link_libraries(orlix_proto_oracle PUBLIC protobuf::libprotobuf)
-  target_compile_options(orlix_proto_oracle PRIVATE -w)
+  # Generated code, not ours: no warnings, so none can fail the build.
+  target_compile_options(orlix_proto_oracle PRIVATE -w -Wno-error)
 endif()

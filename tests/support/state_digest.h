@@ -31,14 +31,14 @@ inline StateDigest digest_of(const Game& game) {
   StateDigest digest;
   for (const Tile& tile : game.game_map.tiles())
     digest.tiles.emplace_back(tile.building, tile.builder_bot);
-  for (const auto& [id, entity] : game.entities) {
+  for (const auto& [id, entity] : game.entities()) {
     digest.entities.emplace_back(id, entity_kind(entity), entity_common(entity).pos(),
                                  entity_common(entity).hp);
   }
   std::sort(digest.entities.begin(), digest.entities.end());
-  digest.unit_order = game.unit_order;
-  digest.harvesters = game.harvesters;
-  digest.resources = game.resources;
+  digest.unit_order = game.unit_order();
+  digest.harvesters = game.harvesters();
+  digest.resources = game.all_team_resources();
   digest.next_id = game.next_id;
   for (const auto& turn : game.recorder.turns()) digest.events += turn.size();
   return digest;

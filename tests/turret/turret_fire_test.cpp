@@ -9,6 +9,7 @@
 #include "support/event_text.h"
 #include "support/fault_text.h"
 #include "support/game_fixture.h"
+#include "support/state_digest.h"
 
 namespace orlix {
 namespace {
@@ -19,6 +20,7 @@ using testing::event_text;
 using testing::fault_text;
 using testing::open_rows;
 using testing::place;
+using testing::take_out;
 
 using Log = std::vector<std::string>;
 
@@ -36,16 +38,7 @@ std::string removed(std::uint32_t id) { return "Remove " + id_text(id); }
 std::string pos_text(Pos pos) { return std::to_string(pos.x) + "," + std::to_string(pos.y); }
 std::string shot(Pos from, Pos to) { return "TurretShot " + pos_text(from) + " " + pos_text(to); }
 
-// The shared event texts, with the turret's shot added.
-Log log_of(const Game& game) {
-  Log texts;
-  for (const RecorderEvent& recorded : current_events(game)) {
-    const auto* turret_shot = std::get_if<event::TurretShot>(&recorded);
-    texts.push_back(turret_shot ? shot(turret_shot->turret_pos, turret_shot->target)
-                                : event_text(recorded));
-  }
-  return texts;
-}
+Log log_of(const Game& game) { return testing::event_texts(current_events(game)); }
 
 std::int32_t hp_of(Game& game, std::uint32_t id) {
   return entity_common(*game.get_entity(id)).hp;
@@ -93,7 +86,7 @@ TEST_F(TurretFire, SpendingTakesAmmunitionAndClearsItsTypeAtZero) {
     EXPECT_EQ(gunner.ammo.ammo_type, c.type_after);
     EXPECT_EQ(gunner.unit.action_cooldown, 2 + c.cooldown);
     EXPECT_EQ(log_of(game).back(), action(id, 2 + c.cooldown));
-    game.entities.erase(id);
+    take_out(game, id);
   }
 }
 
@@ -198,14 +191,36 @@ TEST_F(TurretFire, SentinelWithoutRefinedAmmunitionOnlyDamages) {
   EXPECT_EQ(entity_as<Core>(game, kCore).unit.action_cooldown, 0);
 }
 
+TEST_F(TurretFire, ShotsShortOfAmmunitionFaultBeforeAnyDamage) {
+  const std::uint32_t target = place(game, Team::B, {6, 5}, BuilderBot{});
+  place(game, Team::B, {6, 5}, Road{});
+  const struct {
+    std::uint32_t turret;
+    std::function<void(std::uint32_t)> fire;
+  } cases[] = {
+      {place(game, Team::A, {5, 5}, loaded<Gunner>(Direction::East, 1, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_gunner(game, id, 6, 5, false); }},
+      {place(game, Team::A, {5, 4}, loaded<Sentinel>(Direction::South, 9, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_sentinel(game, id, 6, 5, false); }},
+      {place(game, Team::A, {4, 5}, loaded<Breach>(Direction::East, 4, ResourceType::Titanium)),
+       [&](std::uint32_t id) { fire_breach(game, id, 6, 5); }},
+  };
+  for (const auto& c : cases) {
+    testing::expect_clean_fault(game, "turret " + id_text(c.turret) + " does not have enough ammo",
+                                [&] { c.fire(c.turret); });
+  }
+  EXPECT_EQ(hp_of(game, target), 40);
+}
+
 TEST_F(TurretFire, SentinelFaults) {
   const std::uint32_t sentinel = place(
       game, Team::A, {4, 14}, loaded<Sentinel>(Direction::East, 10, ResourceType::RefinedAxionite));
   place(game, Team::B, {6, 14}, BuilderBot{});
   game.tile_at(6, 14).building = 999;  // a dangling id under the bot
   EXPECT_EQ(fault_text([&] { fire_sentinel(game, 998, 6, 14, true); }), "unknown turret");
-  EXPECT_EQ(fault_text([&] { fire_sentinel(game, sentinel, 6, 14, true); }),
-            "tile entity id missing from entities: 999");
+  // Found before the bot takes its damage.
+  testing::expect_clean_fault(game, "tile entity id missing from entities: 999",
+                              [&] { fire_sentinel(game, sentinel, 6, 14, true); });
 }
 
 // ---- Breach ----
@@ -365,6 +380,76 @@ TEST_F(TurretFire, RotationFaultsInOrderAndChangeNothing) {
   entity_as<Gunner>(game, gunner).unit.action_cooldown = 0;
   rotate_gunner(game, gunner, Direction::North);  // exactly 10 is enough
   EXPECT_EQ(game.team_resources(Team::A).titanium, 0);
+}
+
+using testing::event_texts;
+using Texts = std::vector<std::string>;
+
+std::string n(std::uint32_t id) { return std::to_string(id); }
+
+// ---- Shots aimed off the grid ----
+
+TEST(TurretShotsOffTheGrid, ABreachSplashesTheNeighboursThatLieOnTheGrid) {
+  Game game = testing::game_with_turn(open_rows(20, 20), {});
+  const auto breach = place(game, Team::A, {3, 5}, Breach{.ammo = {5, ResourceType::Titanium}, .direction = Direction::West});
+  const auto north_east = place(game, Team::B, {0, 4}, Barrier{});
+  const auto east = place(game, Team::B, {0, 5}, BuilderBot{});
+  const auto south_east = place(game, Team::A, {0, 6}, Road{});
+  fire_breach(game, breach, -1, 5);
+  EXPECT_EQ(event_texts(current_events(game)),
+            (Texts{"TurretShot 3,5 -1,5", "HpChange " + n(north_east) + " -20", "HpChange " + n(east) + " -20",
+                   "HpChange " + n(south_east) + " -20", "Remove " + n(south_east),
+                   "ActionCooldown " + n(breach) + " 1"}));
+}
+
+TEST(TurretShotsOffTheGrid, ASentinelOnlyRecordsItsShotAndSpendsIt) {
+  Game game = testing::game_with_turn(open_rows(20, 20), {});
+  const auto sentinel =
+      place(game, Team::A, {0, 5}, Sentinel{.ammo = {10, ResourceType::RefinedAxionite}, .direction = Direction::West});
+  place(game, Team::B, {0, 4}, BuilderBot{});
+  fire_sentinel(game, sentinel, -1, 5, true);
+  EXPECT_EQ(event_texts(current_events(game)),
+            (Texts{"TurretShot 0,5 -1,5", "ActionCooldown " + n(sentinel) + " 3"}));
+  EXPECT_EQ(std::get<Sentinel>(*game.get_entity(sentinel)).ammo.ammo_amount, 0);
+}
+
+// ---- A tile shared by two overlapping cores ----
+
+// Core 1 (A) centred on (2, 2) and core 2 (B) on (4, 2) share the column
+// x = 3, whose tiles the later core holds.
+class SharedCoreTile : public ::testing::Test {
+ protected:
+  Game game = testing::game_with_turn(open_rows(12, 12), {{2, 2, Team::A}, {4, 2, Team::B}});
+  std::int32_t hp(std::uint32_t id) const { return entity_common(*game.get_entity(id)).hp; }
+};
+
+TEST_F(SharedCoreTile, AGunnerHitsOnlyTheCoreThatHoldsTheTile) {
+  const auto gunner = place(game, Team::A, {3, 6}, Gunner{.ammo = {2, ResourceType::Titanium}, .direction = Direction::North});
+  fire_gunner(game, gunner, 3, 3, false);
+  EXPECT_EQ(hp(1), 500);
+  EXPECT_EQ(hp(2), 490);
+}
+
+TEST_F(SharedCoreTile, ABreachHitsTheHolderOnceAndTheOtherCoreThroughEachOfItsTiles) {
+  const auto breach = place(game, Team::A, {3, 7}, Breach{.ammo = {5, ResourceType::Titanium}, .direction = Direction::North});
+  fire_breach(game, breach, 3, 2);
+  // Core 2 holds the target tile and its tiles north, south and east of it;
+  // core 1's tiles to the west (2, 1), (2, 2), (2, 3) are its own.
+  EXPECT_EQ(hp(2), 460);
+  EXPECT_EQ(hp(1), 440);
+}
+
+TEST_F(SharedCoreTile, DestroyingTheHolderHandsTheSharedTilesToTheOtherCore) {
+  const auto sentinel =
+      place(game, Team::A, {3, 8}, Sentinel{.ammo = {10, ResourceType::Titanium}, .direction = Direction::North});
+  std::get<Core>(*game.get_entity(2)).common.hp = 18;
+  fire_sentinel(game, sentinel, 3, 2, false);
+  EXPECT_EQ(game.get_entity(2), nullptr);
+  for (std::int32_t y = 1; y <= 3; ++y) {
+    EXPECT_EQ(game.tile_at(3, y).building, 1u) << y;
+    EXPECT_EQ(game.tile_at(5, y).building, std::nullopt) << y;
+  }
+  EXPECT_EQ(hp(1), 500);
 }
 
 }  // namespace

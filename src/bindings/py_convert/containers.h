@@ -9,7 +9,6 @@
 #include <Python.h>
 
 #include <span>
-#include <vector>
 
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_ref.h"

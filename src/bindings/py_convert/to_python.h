@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bindings/controller/work/end_turn.h"
 #include "bindings/py_convert/containers.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
@@ -23,6 +24,11 @@ inline PyRef to_py(std::uint32_t value) { return checked(PyLong_FromUnsignedLong
 inline PyRef to_py(bool value) { return PyRef::borrow(value ? Py_True : Py_False); }
 inline PyRef to_py(double value) { return checked(PyFloat_FromDouble(value)); }
 inline PyRef to_py(std::nullopt_t) { return PyRef::borrow(Py_None); }
+// The end of the bot's turn, raised as SystemExit() with no arguments.
+[[noreturn]] inline PyRef to_py(EndTurn) {
+  PyErr_SetNone(PyExc_SystemExit);
+  throw PyErrSet{};
+}
 
 inline PyRef to_py(Team team) { return py_team(team); }
 inline PyRef to_py(Direction direction) { return py_direction(direction); }

@@ -7,16 +7,23 @@ namespace orlix {
 
 namespace {
 
-// Every build takes the same steps; `make(id, team)` gives the new entity.
+// Every build takes the same steps; `make(id, team)` gives the new entity and
+// may fault (a harvester off ore), so it runs with the checks, on the id the
+// build is about to take, before anything changes.
 template <typename Make>
 std::uint32_t build(Game& game, std::uint32_t builder_id, EntityKind kind, std::int32_t x,
                     std::int32_t y, Make make) {
   const Team team = builder_team(game, builder_id);
   if (cost_of(kind).unit_cap) check_unit_cap(game, team);
+  check_build_tile(game, x, y);
+  Entity entity = make(game.upcoming_id(), team);
+  check_upcoming_id(game);
+  check_builder_bot(game, builder_id);
+
   charge(game, team, kind);  // at the scale before this build's own increment
   clear_marker_at(game, x, y);
   const std::uint32_t id = game.take_next_id();
-  place_building(game, builder_id, make(id, team));
+  place_building(game, builder_id, std::move(entity));
   return id;
 }
 

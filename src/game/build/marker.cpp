@@ -6,7 +6,7 @@ namespace orlix {
 
 void set_marker(Game& game, Team team, std::int32_t x, std::int32_t y, std::uint32_t value) {
   if (!game.game_map.in_bounds(x, y)) fault("marker position out of bounds: {}", Pos{x, y});
-  Tile& tile = game.game_map.at({x, y});
+  const Tile& tile = game.game_map.at({x, y});
 
   if (tile.building) {
     const std::uint32_t id = *tile.building;
@@ -21,13 +21,10 @@ void set_marker(Game& game, Team team, std::int32_t x, std::int32_t y, std::uint
     return;
   }
 
+  check_upcoming_id(game);
   const std::uint32_t id = game.take_next_id();
-  tile.building = id;
-  const Entity& marker =
-      game.entities
-          .emplace(id, Marker{.common = new_common(EntityKind::Marker, id, team, {x, y}),
-                              .value = value})
-          .first->second;
+  const Entity& marker = game.insert_entity(
+      Marker{.common = new_common(EntityKind::Marker, id, team, {x, y}), .value = value});
   game.recorder.append(event::EntitySnapshot{.entity = marker, .id = id});
 }
 

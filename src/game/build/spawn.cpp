@@ -1,6 +1,5 @@
 #include "game/build/build.h"
 #include "game/build/build_steps.h"
-#include "game/build/cost_table.h"
 #include "game/fault.h"
 
 namespace orlix {
@@ -11,21 +10,16 @@ std::uint32_t spawn_builder_bot(Game& game, std::uint32_t core_id, std::int32_t 
   const Team team = entity_common(*core).team;
   if (!game.game_map.in_bounds(x, y)) fault("builder spawn position out of bounds: {}", Pos{x, y});
   check_unit_cap(game, team);
-  // Both are checked before anything changes, so that a fault leaves no bot
+  // Every check comes before the first change, so that a fault leaves no bot
   // without a tile and no spent titanium.
-  Tile& tile = game.game_map.at({x, y});
-  if (tile.builder_bot) fault("tile already has builder bot");
+  if (game.game_map.at({x, y}).builder_bot) fault("tile already has builder bot");
   if (entity_kind(*core) != EntityKind::Core) fault("core id is not a core");
+  check_upcoming_id(game);
 
   charge(game, team, EntityKind::BuilderBot);
   const std::uint32_t id = game.take_next_id();
   const Entity& bot =
-      game.entities
-          .emplace(id, BuilderBot{.common = new_common(EntityKind::BuilderBot, id, team, {x, y})})
-          .first->second;
-  game.team_resources(team).cost_scale += cost_of(EntityKind::BuilderBot).scale_increment;
-  tile.builder_bot = id;
-  game.unit_order.push_back(id);
+      game.insert_entity(BuilderBot{.common = new_common(EntityKind::BuilderBot, id, team, {x, y})});
   game.recorder.append(event::EntitySnapshot{.entity = bot, .id = id});
 
   // Set, not added: a spawn always leaves the core exactly one round to wait.

@@ -161,7 +161,7 @@ class Distribution {
 
   // Every core sits in the unit order, so walking it reaches each core once.
   void credit_cores() {
-    for (std::uint32_t id : game_.unit_order) {
+    for (std::uint32_t id : game_.unit_order()) {
       Core* core = std::get_if<Core>(game_.get_entity(id));
       if (core == nullptr) continue;
       TeamResources& team = game_.team_resources(core->common.team);

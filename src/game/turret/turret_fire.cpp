@@ -60,16 +60,22 @@ void stun(Game& game, std::uint32_t id, UnitState& unit) {
 
 }  // namespace
 
-void spend_turret_shot(Game& game, std::uint32_t id, std::int32_t ammo, std::int32_t cooldown) {
-  Entity* turret = game.get_entity(id);
+void check_turret_shot(const Game& game, std::uint32_t id, std::int32_t ammo) {
+  const Entity* turret = game.get_entity(id);
   if (turret == nullptr) fault("unknown turret id");
   if (!is_turret(entity_kind(*turret))) fault("not a turret");
-  TurretAmmo& stock = *turret_ammo(*turret);
-  const std::int64_t left = std::int64_t{stock.ammo_amount} - ammo;
-  if (left < 0) fault("turret {} does not have enough ammo", id);
-  stock.ammo_amount = static_cast<std::int32_t>(left);
+  if (std::int64_t{turret_ammo(*turret)->ammo_amount} - ammo < 0) {
+    fault("turret {} does not have enough ammo", id);
+  }
+}
+
+void spend_turret_shot(Game& game, std::uint32_t id, std::int32_t ammo, std::int32_t cooldown) {
+  check_turret_shot(game, id, ammo);
+  Entity& turret = *game.get_entity(id);
+  TurretAmmo& stock = *turret_ammo(turret);
+  stock.ammo_amount -= ammo;
   if (stock.ammo_amount == 0) stock.ammo_type.reset();
-  UnitState& unit = *unit_state(*turret);
+  UnitState& unit = *unit_state(turret);
   unit.action_cooldown += cooldown;
   game.recorder.append(event::ActionCooldown{id, unit.action_cooldown});
 }
@@ -77,6 +83,7 @@ void spend_turret_shot(Game& game, std::uint32_t id, std::int32_t ammo, std::int
 void fire_gunner(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty, bool refined) {
   if (!gunner_target_valid(game, id, tx, ty)) fault("fire_gunner target is not valid");
   const Pos gunner = turret_position(game, id);
+  check_turret_shot(game, id, kGunnerShot.ammo);  // before the first change
   // A valid target lies in the grid.
   hit_tile(game, occupants_of(game.tile_at(tx, ty)),
            refined ? kGunnerRefinedDamage : kGunnerDamage);
@@ -86,6 +93,16 @@ void fire_gunner(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty,
 
 void fire_sentinel(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty, bool refined) {
   const Pos sentinel = turret_position(game, id);
+  check_turret_shot(game, id, kSentinelShot.ammo);  // before the first change
+  if (refined && game.game_map.in_bounds(tx, ty)) {
+    // What the stun will look up must exist before the damage is dealt.
+    const Occupants before = occupants_of(game.tile_at(tx, ty));
+    for (const auto& slot : {before.building, before.builder_bot}) {
+      if (slot && game.get_entity(*slot) == nullptr) {
+        fault("tile entity id missing from entities: {}", *slot);
+      }
+    }
+  }
   game.recorder.append(event::TurretShot{sentinel, {tx, ty}});
   if (game.game_map.in_bounds(tx, ty)) {
     hit_tile(game, occupants_of(game.tile_at(tx, ty)), kSentinelDamage);
@@ -105,6 +122,7 @@ void fire_sentinel(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t t
 
 void fire_breach(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty) {
   const Pos breach = turret_position(game, id);
+  check_turret_shot(game, id, kBreachShot.ammo);  // before the first change
   const Pos target{tx, ty};
   game.recorder.append(event::TurretShot{breach, target});
   // Noted before the damage, so that a core covering several of the nine
@@ -132,14 +150,13 @@ void fire_launcher(Game& game, std::uint32_t id, std::uint32_t bot_id, std::int3
   Entity* entity = game.get_entity(bot_id);
   BuilderBot* bot = entity ? std::get_if<BuilderBot>(entity) : nullptr;
   if (bot == nullptr) fault("fire_launcher: bot_id {} is not a builder bot", bot_id);
-  // Both tiles are looked up before either changes, so a fault leaves the bot
-  // where it stood.
-  Tile& from = game.tile_at(bot->common.x, bot->common.y);
-  Tile& to = game.tile_at(tx, ty);
-  from.builder_bot.reset();
-  to.builder_bot = bot_id;
-  bot->common.x = tx;
-  bot->common.y = ty;
+  // Everything is checked before the bot moves, so a fault leaves it where it
+  // stood.
+  const Pos from = bot->common.pos();
+  game.tile_at(from.x, from.y);
+  game.tile_at(tx, ty);
+  check_turret_shot(game, id, kLauncherThrow.ammo);
+  game.move_bot(bot_id, {tx, ty});
   game.recorder.append(event::Move{bot_id, {tx, ty}});
   spend_turret_shot(game, id, kLauncherThrow.ammo, kLauncherThrow.cooldown);
 }

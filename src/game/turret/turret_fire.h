@@ -13,6 +13,10 @@ namespace orlix {
 // Turning a gunner costs this much titanium, whatever the team's cost scale.
 inline constexpr std::int32_t kGunnerRotationCost = 10;
 
+// Faults unless `id` names a turret that holds at least `ammo` rounds; changes
+// nothing. The shots run it before their first change.
+void check_turret_shot(const Game& game, std::uint32_t id, std::int32_t ammo);
+
 // Takes `ammo` rounds of ammunition (clearing the ammunition type when none is
 // left) and adds `cooldown` to the turret's action cooldown. Records
 // ActionCooldown.

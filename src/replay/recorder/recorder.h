@@ -10,6 +10,7 @@
 
 #include "game/entity.h"
 #include "game/team_resources.h"
+#include "game_map/environment_row.h"
 #include "game_map/values.h"
 
 namespace orlix {
@@ -87,8 +88,6 @@ using RecorderEvent =
                  event::HpChange, event::RoundStats, event::ActionCooldown, event::MoveCooldown,
                  event::TurnRecord, event::IndicatorLine, event::IndicatorDot,
                  event::BuilderAttack, event::TurretShot>;
-
-using EnvironmentRow = std::vector<Environment>;
 
 class ReplayRecorder {
  public:

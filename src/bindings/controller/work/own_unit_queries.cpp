@@ -20,30 +20,29 @@ RuleResult<const TurretAmmo*> ammo_of(OwnUnit unit) {
   return ammo;
 }
 
+// One field of the block, or the failure that came instead of it.
+template <typename Block, typename Field>
+RuleResult<Field> field_of(const RuleResult<const Block*>& block, Field Block::*field) {
+  if (!block) return std::unexpected(block.error());
+  return (*block)->*field;
+}
+
 }  // namespace
 
 RuleResult<std::int32_t> get_action_cooldown(const Game&, OwnUnit unit) {
-  const RuleResult<const UnitState*> state = unit_state_of(unit);
-  if (!state) return std::unexpected(state.error());
-  return (*state)->action_cooldown;
+  return field_of(unit_state_of(unit), &UnitState::action_cooldown);
 }
 
 RuleResult<std::int32_t> get_move_cooldown(const Game&, OwnUnit unit) {
-  const RuleResult<const UnitState*> state = unit_state_of(unit);
-  if (!state) return std::unexpected(state.error());
-  return (*state)->move_cooldown;
+  return field_of(unit_state_of(unit), &UnitState::move_cooldown);
 }
 
 RuleResult<std::optional<ResourceType>> get_ammo_type(const Game&, OwnUnit unit) {
-  const RuleResult<const TurretAmmo*> ammo = ammo_of(unit);
-  if (!ammo) return std::unexpected(ammo.error());
-  return (*ammo)->ammo_type;
+  return field_of(ammo_of(unit), &TurretAmmo::ammo_type);
 }
 
 RuleResult<std::int32_t> get_ammo_amount(const Game&, OwnUnit unit) {
-  const RuleResult<const TurretAmmo*> ammo = ammo_of(unit);
-  if (!ammo) return std::unexpected(ammo.error());
-  return (*ammo)->ammo_amount;
+  return field_of(ammo_of(unit), &TurretAmmo::ammo_amount);
 }
 
 RuleResult<std::vector<Pos>> get_attackable_tiles(const Game& game, OwnUnit unit) {

@@ -62,6 +62,11 @@ class FieldRules {
 
 class WireSizer : public FieldRules<WireSizer> {
  public:
+  // The bytes of the key and length in front of a nested message of `length`.
+  static constexpr std::size_t delimited_head_size(std::uint32_t field, std::size_t length) {
+    return varint_size(key_of(field, kLengthDelimitedType)) + varint_size(length);
+  }
+
   void varint(std::uint32_t field, std::uint64_t value) {
     size_ += varint_size(key_of(field, kVarintType)) + varint_size(value);
   }
@@ -95,7 +100,7 @@ class WireSizer : public FieldRules<WireSizer> {
 
  private:
   void delimited(std::uint32_t field, std::size_t length) {
-    size_ += varint_size(key_of(field, kLengthDelimitedType)) + varint_size(length) + length;
+    size_ += delimited_head_size(field, length) + length;
   }
 
   std::size_t size_ = 0;
@@ -117,7 +122,11 @@ class WireWriter : public FieldRules<WireWriter> {
   }
   template <typename Body>
   void message(std::uint32_t field, Body&& body) {
-    const std::size_t size = WireSizer::size_of(body);
+    sized_message(field, WireSizer::size_of(body), body);
+  }
+  // A nested message whose size the caller measured with WireSizer already.
+  template <typename Body>
+  void sized_message(std::uint32_t field, std::size_t size, Body&& body) {
     put_delimited_head(field, size);
     [[maybe_unused]] const std::uint8_t* start = cursor_;
     body(*this);

@@ -1,4 +1,4 @@
-#include "map_loader/wire_reader.h"
+#include "wire/wire_reader.h"
 
 #include <cstdint>
 
