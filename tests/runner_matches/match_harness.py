@@ -32,6 +32,8 @@ DRIVER = textwrap.dedent("""
             continue
         print("RESULT " + json.dumps(list(result.items())), flush=True)
         print("SYSPATH %d" % len(sys.path), flush=True)
+        import __main__
+        print("MAIN " + " ".join(sorted(name for name in vars(__main__) if not name.startswith("_"))), flush=True)
 """)
 
 IDLE_BOT = """
@@ -53,6 +55,7 @@ class Match:
     results: list = field(default_factory=list)  # one list of (key, value) per run_game
     errors: list = field(default_factory=list)  # [type name, text] per failed run_game
     sys_path_lengths: list = field(default_factory=list)  # len(sys.path) after each successful run_game
+    main_names: list = field(default_factory=list)  # the host's __main__ names after each successful run_game
 
     @property
     def result(self):
@@ -95,6 +98,8 @@ class MatchCase(unittest.TestCase):
         for line in done.stdout.splitlines():
             if line.startswith("RESULT "):
                 match.results.append(json.loads(line[7:]))
+            elif line.startswith("MAIN "):
+                match.main_names.append(set(line[5:].split()))
             elif line.startswith("SYSPATH "):
                 match.sys_path_lengths.append(int(line[8:]))
             elif line.startswith("ERROR "):

@@ -81,6 +81,16 @@ class FullMatch(MatchCase):
         # Each match puts the engine's py folder and the engine folder in front once more.
         first, second = match.sys_path_lengths
         self.assertEqual(second - first, 2)
+        # The standard modules imported before the bots load are bound in the host's __main__.
+        preimported = {
+            "traceback", "linecache", "tokenize", "reprlib", "random", "math", "cmath", "heapq", "collections",
+            "functools", "itertools", "json", "struct", "hashlib", "time", "datetime", "enum", "re", "copy",
+            "base64", "zlib", "binascii", "array", "bisect", "pickle", "csv", "dataclasses", "typing", "operator",
+            "io", "codecs", "encodings", "decimal", "fractions", "statistics", "unicodedata", "string",
+            "textwrap", "numbers", "pprint", "pathlib", "os", "logging", "contextlib", "abc", "weakref", "types",
+            "inspect", "warnings"}
+        self.assertEqual(len(preimported), 49)
+        self.assertTrue(preimported <= match.main_names[0], preimported - match.main_names[0])
 
 
 class Failures(MatchCase):
