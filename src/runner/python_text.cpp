@@ -48,6 +48,15 @@ PyOutcome<PyRef> eval_in_main(std::string_view expression) {
   });
 }
 
+PyOutcome<PyRef> eval_code_in_main(PyObject* code) {
+  return capture_py_error([&] {
+    PyObject* globals = main_dict();
+    return checked(PyEval_EvalCode(code, globals, globals));
+  });
+}
+
+PyRef compile_none() { return compiled("None", Py_eval_input); }
+
 PyRef fresh_globals() {
   PyRef globals = checked(PyDict_New());
   checked_status(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
@@ -58,6 +67,15 @@ bool drain_pending_exceptions(int attempts) {
   bool failed = false;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (eval_in_main("None")) break;
+    failed = true;
+  }
+  return failed;
+}
+
+bool drain_pending_exceptions(PyObject* none_code, int attempts) {
+  bool failed = false;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (eval_code_in_main(none_code)) break;
     failed = true;
   }
   return failed;

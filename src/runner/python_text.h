@@ -25,6 +25,15 @@ PyOutcome<void> run_script_in_main(std::string_view text);
 // Evaluates an expression (expression mode, "<string>") in that dict.
 PyOutcome<PyRef> eval_in_main(std::string_view expression);
 
+// Evaluates a code object compiled in the current interpreter in that dict.
+PyOutcome<PyRef> eval_code_in_main(PyObject* code);
+
+// The expression "None" compiled once, for an interpreter that drains its
+// pending exceptions on every turn: the holder keeps it beside the
+// interpreter and releases it before the interpreter ends. Throws
+// bindings::PyErrSet.
+PyRef compile_none();
+
 // A fresh globals dict holding only "__builtins__" (the interpreter's
 // builtins), for scripts that run in globals of their own. Throws
 // bindings::PyErrSet on failure (for use inside capture_py_error).
@@ -35,5 +44,7 @@ PyRef fresh_globals();
 // pending for the interpreter, such as a watchdog's SystemExit, surfaces
 // there) are dropped. Returns whether any evaluation failed.
 bool drain_pending_exceptions(int attempts);
+// The same with "None" compiled once (compile_none).
+bool drain_pending_exceptions(PyObject* none_code, int attempts);
 
 }  // namespace orlix::runner

@@ -3,6 +3,7 @@
 #include "bindings/py_convert/type_cache.h"
 #include "game/fault.h"
 #include "runner/bot_import.h"
+#include "runner/bot_interpreter.h"
 #include "runner/python_text.h"
 #include "runner/sandbox_scripts.h"
 #include "runner/sys_path.h"
@@ -39,10 +40,8 @@ PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
 std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::filesystem::path& engine_root,
                                           const std::optional<MemorySources>& memory_sources,
                                           std::string_view entry_path, int team) {
-  PyThreadState* trial = nullptr;
-  const PyInterpreterConfig config = bot_interpreter_config();
-  const PyStatus status = Py_NewInterpreterFromConfig(&trial, &config);
-  if (PyStatus_IsError(status) || trial == nullptr) {
+  PyThreadState* trial = try_new_bot_interpreter();
+  if (trial == nullptr) {
     PyThreadState_Swap(main_state);
     return "RuntimeError: Failed to create subinterpreter for trial load";
   }
@@ -68,8 +67,8 @@ std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::
   // the interpreter's own shutdown code.
   drain_pending_exceptions(100);
   bindings::remove_type_cache();
-  Py_EndInterpreter(trial);
-  PyThreadState_Swap(main_state);
+  // A thread that the bot's module started must not take the process down.
+  end_bot_interpreter(trial, main_state, std::string("bot ") + (team == 0 ? "A" : "B") + " (trial load)");
   return failure;
 }
 

@@ -16,7 +16,8 @@
 //                  R work(const Game&, args...)        read borrow
 //                  R work(const Game&, OwnUnit, args...)  read borrow + own unit
 //                  R is a plain value or RuleResult<T>.
-//   Action<check, commit>, under one write borrow:
+//   Action<check, commit>, under one write borrow, refused outside the
+//   unit's own turn (turn_owner.h):
 //                  RuleResult<Plan> check(const Game&, OwnUnit, args...)
 //                  R commit(Game&, const Plan&)        trusts the check
 //   CanTwin<check>, under a read borrow: whether the check succeeds, as bool.
@@ -36,6 +37,7 @@
 #include "bindings/controller/argument_matcher.h"
 #include "bindings/controller/controller.h"
 #include "bindings/controller/signature.h"
+#include "bindings/controller/turn_owner.h"
 #include "bindings/controller/work/own_unit.h"
 #include "bindings/game_cell.h"
 #include "bindings/py_convert/boundary.h"
@@ -181,6 +183,9 @@ struct Action {
 
   template <typename... A>
   static PyRef run(const Controller& controller, A&&... args) {
+    // Only the unit whose `run` is executing acts; a Controller used from a
+    // finalizer or an exit handler, after its turn, is refused.
+    if (!may_act(controller.id)) raise_game_error(kNotYourTurn);
     RuleResult<Committed> outcome = [&]() -> RuleResult<Committed> {
       const WriteBorrow game = controller.game.write();
       RuleResult<Plan> plan = Check(std::as_const(*game), look_up_own_unit(*game, controller.id),

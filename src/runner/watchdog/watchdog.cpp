@@ -100,6 +100,7 @@ void watchdog_arm(Watchdog& watchdog, double span_seconds) {
     shared.next_delivery = soft;
     shared.delivery_requested = false;
     w.list(WatchdogAccess::handle(watchdog));
+    if (soft >= w.wakes_by) return;  // the watcher wakes before this deadline anyway
   }
   w.wakeup.notify_one();
 }
@@ -110,7 +111,7 @@ void watchdog_disarm(Watchdog& watchdog) {
     std::lock_guard lock(w.mutex);
     clear_deadlines(WatchdogAccess::shared(watchdog));
   }
-  w.wakeup.notify_one();
+  // No wake-up: the watcher, when it next wakes, finds nothing due here.
 }
 
 void watchdog_shutdown(Watchdog& watchdog) {

@@ -48,6 +48,11 @@ struct Watcher {
   std::condition_variable wakeup;
   std::vector<std::shared_ptr<WatchdogShared>> armed;
   bool running = false;
+  // When the watcher thread wakes up next at the latest (max: not before it
+  // is notified); min while that is not known. An arming whose deadline comes
+  // later needs no wake-up, and a disarming never does: the watcher finds out
+  // when it wakes. So a turn that ends in time costs no thread switch.
+  WatchdogClock::time_point wakes_by = WatchdogClock::time_point::min();
 
   // Starts the watcher thread once. Called with `mutex` held.
   void ensure_running();

@@ -52,11 +52,13 @@ void watch() {
       const auto next = std::min(shared->next_delivery, *shared->hard_deadline);
       wake = wake ? std::min(*wake, next) : next;
     }
+    w.wakes_by = wake ? *wake : WatchdogClock::time_point::max();
     if (wake) {
       w.wakeup.wait_until(lock, *wake);
     } else {
       w.wakeup.wait(lock);
     }
+    w.wakes_by = WatchdogClock::time_point::min();
   }
 }
 

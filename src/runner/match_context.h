@@ -1,0 +1,47 @@
+#pragma once
+// The state of one running match: what the round loop works on and what the
+// ending of unit interpreters releases.
+
+#include <Python.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bindings/game_cell.h"
+#include "bindings/py_ref.h"
+#include "runner/watchdog/watchdog.h"
+
+namespace orlix::runner {
+
+using bindings::GameHandle;
+using bindings::PyRef;
+
+// One unit's sub-interpreter. `player` and `none_code` are objects of that
+// interpreter and are released while it is current, before it ends.
+struct UnitInterpreter {
+  PyRef player;
+  PyRef none_code;  // the expression "None", compiled once
+  std::unique_ptr<Watchdog> watchdog;
+  PyThreadState* thread_state = nullptr;
+  std::vector<unsigned long> unstopped_threads;  // threads of the bot that would not stop
+};
+
+struct MatchContext {
+  std::string player_a;
+  std::string player_b;
+  std::filesystem::path engine_root;
+  GameHandle game;
+  std::map<std::uint32_t, UnitInterpreter> interpreters;  // by unit id
+  std::map<std::uint32_t, std::uint64_t> time_banks;      // nanoseconds, by unit id
+  PyRef controller_class;
+  PyRef gc_module;  // the main interpreter's
+  PyThreadState* main_thread_state = nullptr;
+  std::uint64_t turn_timeout_ms = 0;
+  std::uint64_t max_time_ns = 0;  // nothing reads it
+};
+
+}  // namespace orlix::runner

@@ -1,0 +1,139 @@
+#include "runner/round_loop.h"
+
+#include <string>
+
+#include "bindings/controller/turn_owner.h"
+#include "bindings/py_convert/py_error.h"
+#include "bindings/py_convert/type_cache.h"
+#include "game/distribute/distribute.h"
+#include "game/end_of_round.h"
+#include "game/fault.h"
+#include "game/match_result.h"
+#include "runner/bot_interpreter.h"
+#include "runner/controller_class_reset.h"
+#include "runner/engine_output.h"
+#include "runner/unit_steps.h"
+
+namespace orlix::runner {
+
+using bindings::PyErrSet;
+
+namespace {
+
+bool both_teams_have_a_core(const Game& game) { return teams_with_core(game).size() == 2; }
+
+void pay_and_record(Game& game) {
+  distribute_resources(game);
+  end_round_cooldowns(game);
+  if (game.round % 4 == 3) {
+    game.team_resources(Team::A).titanium += 10;
+    game.team_resources(Team::B).titanium += 10;
+  }
+  game.recorder.append(event::RoundStats{game.all_team_resources()});
+  game.round += 1;
+}
+
+// Every 200 rounds each unit interpreter collects its garbage once; a failure
+// there is the bot's business and is dropped.
+void collect_unit_garbage(MatchContext& context) {
+  for (auto& [id, unit] : context.interpreters) {
+    PyThreadState_Swap(unit.thread_state);
+    try {
+      PyRef gc = import_module("gc");
+      call_method(gc.get(), "collect");
+    } catch (const PyErrSet&) {
+      PyErr_Clear();
+    }
+    PyThreadState_Swap(context.main_thread_state);
+  }
+}
+
+void close_round(MatchContext& context, std::int32_t round) {
+  pay_and_record(*context.game.write());
+  call_method(context.gc_module.get(), "collect");
+  if (round % 200 == 199) collect_unit_garbage(context);
+  end_unit_interpreters(context, collect_dead_unit_ids(context.interpreters, *context.game.read()));
+  if (PyErr_CheckSignals() < 0) throw PyErrSet{};
+  if (round % 100 == 0) write_stdout("Completed turn " + std::to_string(round) + "\n");
+}
+
+void play_round(MatchContext& context, std::int32_t round) {
+  context.game.write()->recorder.new_turn();
+  const RoundTimes times = round_times(context.turn_timeout_ms);
+  const std::vector<std::uint32_t> order = context.game.read()->unit_order();
+  for (const std::uint32_t id : order) {
+    std::optional<Team> team;
+    {
+      auto game = context.game.read();
+      if (const Entity* entity = game->get_entity(id)) team = entity_common(*entity).team;
+    }
+    if (!team) continue;
+    auto unit = context.interpreters.find(id);
+    if (unit == context.interpreters.end()) {
+      if (!set_up_unit_interpreter(context, id, *team)) continue;
+      unit = context.interpreters.find(id);
+    }
+    play_turn(context, id, unit->second, times);
+  }
+  close_round(context, round);
+}
+
+// Enables the main collector on the way out of a failed loop, keeping the
+// error that ended it.
+void enable_collector_keeping_error(MatchContext& context) {
+  PyObject* pending = PyErr_GetRaisedException();
+  PyObject* result = PyObject_CallMethod(context.gc_module.get(), "enable", nullptr);
+  Py_XDECREF(result);
+  PyErr_Clear();
+  PyErr_SetRaisedException(pending);
+}
+
+}  // namespace
+
+void run_rounds(MatchContext& context) {
+  call_method(context.gc_module.get(), "disable");
+  try {
+    for (std::int32_t round = 0; round < kRoundLimit; ++round) {
+      play_round(context, round);
+      if (!both_teams_have_a_core(*context.game.read())) break;
+    }
+  } catch (...) {
+    bindings::end_unit_turn();
+    enable_collector_keeping_error(context);
+    throw;
+  }
+  call_method(context.gc_module.get(), "enable");
+}
+
+std::vector<std::uint32_t> collect_dead_unit_ids(const std::map<std::uint32_t, UnitInterpreter>& interpreters,
+                                                 const Game& game) {
+  std::vector<std::uint32_t> dead;
+  for (const auto& [id, unit] : interpreters) {
+    if (game.get_entity(id) == nullptr) dead.push_back(id);
+  }
+  return dead;
+}
+
+void end_unit_interpreters(MatchContext& context, const std::vector<std::uint32_t>& ids) {
+  for (const std::uint32_t id : ids) {
+    auto node = context.interpreters.extract(id);
+    if (node.empty()) fault("no interpreter to end for unit {}", id);
+    context.time_banks.erase(id);
+    UnitInterpreter& unit = node.mapped();
+    watchdog_shutdown(*unit.watchdog);
+    PyThreadState_Swap(unit.thread_state);
+    unit.player.reset();
+    unit.none_code.reset();
+    bindings::remove_type_cache().reset();
+    end_bot_interpreter(unit.thread_state, context.main_thread_state, "unit " + std::to_string(id));
+    reset_controller_class(context.controller_class.get());
+  }
+}
+
+void end_all_unit_interpreters(MatchContext& context) {
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, unit] : context.interpreters) ids.push_back(id);
+  end_unit_interpreters(context, ids);
+}
+
+}  // namespace orlix::runner

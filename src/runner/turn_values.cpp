@@ -1,0 +1,10 @@
+#include "runner/turn_values.h"
+
+namespace orlix::runner {
+
+TurnValues& turn_values() {
+  static TurnValues values;
+  return values;
+}
+
+}  // namespace orlix::runner
