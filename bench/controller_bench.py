@@ -11,7 +11,12 @@ conversions, the own-unit lookup and every rule of the check.
 
 `move` changes the state, so it is timed as a move east and back west with
 the probe's `ready_to_move` clearing the move cooldown after each; the time of
-`ready_to_move` alone is taken off.
+`ready_to_move` alone is taken off. Each move records two events. In one
+endless turn the turn's event list grows to hundreds of thousands of entries,
+with reallocations and fresh pages that no match has; so the probe's
+`new_turn` opens a new turn every TURN_ROUND_TRIPS round trips (256 events, a
+busy round's worth), as the round loop does once per round, for the first
+`move` figure. The endless-turn figure is printed beside it.
 """
 
 import os
@@ -54,6 +59,8 @@ beside = orlix.Position(7, 6)  # next to the demo controller's builder bot at (6
 east = orlix.Direction.EAST
 NUMBER = 200_000
 MOVES = 20_000  # each records two events, so fewer rounds
+TURN_ROUND_TRIPS = 64  # 4 events each
+new_turn = probe.new_turn
 
 # Queries without arguments, on the unit that can answer them.
 NO_ARGUMENT = [
@@ -126,8 +133,16 @@ def main():
           f"  {cost / empty_none:4.2f}x empty")
     can_move = per_call("mover.can_move(east)")
     reset = per_call("ready_to_move(mover)", MOVES)
-    move = per_call("mover.move(east); ready_to_move(mover); mover.move(west); ready_to_move(mover)", MOVES) / 2 - reset
-    for label, cost in (("can_move(EAST) (passes)", can_move), ("move(EAST) (passes)", move)):
+    round_trip = "mover.move(east); ready_to_move(mover); mover.move(west); ready_to_move(mover)"
+    endless = per_call(round_trip, MOVES) / 2 - reset
+    globals()["trips"] = range(TURN_ROUND_TRIPS)
+    turns = MOVES // TURN_ROUND_TRIPS
+    loop = per_call("for _ in trips: pass", turns)
+    opening = per_call("new_turn(mover)", turns)
+    in_turns = (per_call(f"for _ in trips: {round_trip}\nnew_turn(mover)", turns) - loop - opening) / TURN_ROUND_TRIPS
+    move = in_turns / 2 - reset
+    for label, cost in (("can_move(EAST) (passes)", can_move), ("move(EAST) (passes)", move),
+                        ("move(EAST), one endless turn", endless)):
         print(f"{label:<34}{cost * 1e9:7.1f} ns  {cost / empty_one:4.2f}x empty(1 arg)"
               f"  {cost / empty_none:4.2f}x empty")
 

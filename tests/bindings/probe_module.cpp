@@ -291,6 +291,14 @@ void ready_to_move(PyObject* receiver) {
   if (auto* bot = std::get_if<BuilderBot>(game->get_entity(controller.id))) bot->unit.move_cooldown = 0;
 }
 
+// Opens the next turn of the event log, as the round loop does each round, so
+// that the move benchmark records into lists of a round's size.
+inline constexpr Signature kNewTurn = signature("new_turn", "controller", "probe");
+void new_turn(PyObject* receiver) {
+  const Controller& controller = borrow_controller(receiver);
+  controller.game.write()->recorder.new_turn();
+}
+
 const std::string& run_game_doc() {
   static const std::string doc = function_doc(kRunGameArgs);
   return doc;
@@ -326,6 +334,7 @@ PyMethodDef* probe_functions() {
       function_def<kBenchControllers, bench_controllers>(nullptr),
       function_def<kMoverController, mover_controller>(nullptr),
       function_def<kReadyToMove, ready_to_move>(nullptr),
+      function_def<kNewTurn, new_turn>(nullptr),
       function_def<kSpend, spend>(nullptr),
       function_def<kCanSpend, can_spend>(nullptr),
       function_def<kTitaniumAbove, titanium_above_query>(nullptr),

@@ -10,16 +10,10 @@ ReplayRecorder::ReplayRecorder(std::vector<EnvironmentRow> map_rows,
 
 void ReplayRecorder::new_turn() { turns_.emplace_back(); }
 
+void ReplayRecorder::fault_no_turn() { fault("append called before new_turn"); }
+
 void ReplayRecorder::append(RecorderEvent event) {
-  if (strip_mode_ && (std::holds_alternative<event::IndicatorLine>(event) ||
-                      std::holds_alternative<event::IndicatorDot>(event))) {
-    return;
-  }
-  if (turns_.empty()) fault("append called before new_turn");
-  if (strip_mode_) {
-    if (auto* record = std::get_if<event::TurnRecord>(&event)) record->output.clear();
-  }
-  turns_.back().push_back(std::move(event));
+  std::visit([this](auto&& held) { append(std::move(held)); }, std::move(event));
 }
 
 }  // namespace orlix

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -99,7 +101,23 @@ class ReplayRecorder {
   // Opens the list of the next round.
   void new_turn();
   // Adds the event to the last opened turn. In strip mode indicator events are
-  // dropped (even before the first turn) and turn output is emptied.
+  // dropped (even before the first turn) and turn output is emptied. An event
+  // of one kind is built in place at the end of the turn's list; a
+  // RecorderEvent is passed on as the kind it holds.
+  template <typename Event>
+    requires std::is_constructible_v<RecorderEvent, std::in_place_type_t<std::remove_cvref_t<Event>>, Event>
+  void append(Event&& event) {
+    using Kind = std::remove_cvref_t<Event>;
+    if constexpr (std::is_same_v<Kind, event::IndicatorLine> || std::is_same_v<Kind, event::IndicatorDot>) {
+      if (strip_mode_) return;
+    }
+    if (turns_.empty()) fault_no_turn();
+    std::vector<RecorderEvent>& turn = turns_.back();
+    turn.emplace_back(std::in_place_type<Kind>, std::forward<Event>(event));
+    if constexpr (std::is_same_v<Kind, event::TurnRecord>) {
+      if (strip_mode_) std::get<event::TurnRecord>(turn.back()).output.clear();
+    }
+  }
   void append(RecorderEvent event);
 
   // ---- Reading ----
@@ -109,6 +127,8 @@ class ReplayRecorder {
   bool strip_mode() const { return strip_mode_; }
 
  private:
+  [[noreturn]] static void fault_no_turn();
+
   std::vector<EnvironmentRow> map_rows_;  // every cell as loaded, longer rows whole
   std::vector<MapCore> map_cores_;
   std::vector<std::vector<RecorderEvent>> turns_;

@@ -90,8 +90,8 @@ RuleResult<MovePlan> can_move_check(const Game& game, OwnUnit unit, Direction di
 }
 
 RuleResult<void> commit_move(Game& game, const MovePlan& plan) {
-  const RuleResult<BuilderBot*> bot = game.builder_bot_ref(plan.bot);
-  if (!bot) return std::unexpected(bot.error());
+  // The check ran under the same write borrow and found the builder bot, so
+  // no second lookup is made here; move_builder_bot faults should it be gone.
   move_builder_bot(game, plan.bot, plan.destination.x, plan.destination.y);
   return {};
 }
