@@ -1,5 +1,6 @@
 #pragma once
-// A small open match for the action tests, and the verdict of a check as text.
+// A small open match for the action tests; the text of a check's outcome is
+// work_test_support.h's failure().
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,13 @@
 #include "support/event_text.h"
 #include "support/fault_text.h"
 #include "support/game_fixture.h"
+#include "work_test_support.h"
 
 namespace orlix::bindings::work_testing {
 
 using orlix::testing::current_events;
-using orlix::testing::entity_as;
 using orlix::testing::event_texts;
 using orlix::testing::fault_text;
-using orlix::testing::game_with_turn;
-using orlix::testing::open_rows;
-using orlix::testing::place;
 
 // A 12 x 10 open grid: the core of team A (id 1) at (2, 2) and of team B
 // (id 2) at (9, 7).
@@ -34,12 +32,6 @@ using Texts = std::vector<std::string>;
 inline std::uint32_t bot_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, BuilderBot{}); }
 
 inline OwnUnit own(const Game& game, std::uint32_t id) { return look_up_own_unit(game, id); }
-
-// "ok", or the text of the rule failure.
-template <typename T>
-std::string verdict(const RuleResult<T>& result) {
-  return result ? std::string("ok") : std::string(result.error().message);
-}
 
 // One check against a scene the case builds itself.
 struct CheckCase {

@@ -16,10 +16,10 @@ constexpr std::uint32_t kCoreA = 1;  // centre (2, 2)
 
 std::uint32_t marker_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, Marker{}); }
 
-std::string convert(Game& g, std::uint32_t id, std::int32_t amount) { return verdict(check_convert(g, own(g, id), amount)); }
-std::string spawn(Game& g, Pos p) { return verdict(can_spawn_check(g, own(g, kCoreA), p)); }
-std::string destroy(Game& g, std::uint32_t id, Pos p) { return verdict(can_destroy_check(g, own(g, id), p)); }
-std::string mark(Game& g, std::uint32_t id, Pos p) { return verdict(can_place_marker_check(g, own(g, id), p)); }
+std::string convert(Game& g, std::uint32_t id, std::int32_t amount) { return failure(check_convert(g, own(g, id), amount)); }
+std::string spawn(Game& g, Pos p) { return failure(can_spawn_check(g, own(g, kCoreA), p)); }
+std::string destroy(Game& g, std::uint32_t id, Pos p) { return failure(can_destroy_check(g, own(g, id), p)); }
+std::string mark(Game& g, std::uint32_t id, Pos p) { return failure(can_place_marker_check(g, own(g, id), p)); }
 
 // Fills team A up to `units` units with builder bots on row 9.
 void fill_units(Game& g, std::int32_t units) {
@@ -37,31 +37,31 @@ TEST_P(CoreActionCheck, Verdict) {
 
 const std::vector<CheckCase> kChecks = {
     // ---- convert ----
-    {"ConvertZero", [](Game& g) { return convert(g, kCoreA, 0); }, "ok"},
+    {"ConvertZero", [](Game& g) { return convert(g, kCoreA, 0); }, "<no failure>"},
     {"ConvertNegativeByABuilderBot", [](Game& g) { return convert(g, bot_at(g, {5, 5}), -1); },
      "Cannot convert a negative amount of axionite"},
     {"ConvertByABuilderBot", [](Game& g) { return convert(g, bot_at(g, {5, 5}), 0); }, "Unit is not a core"},
-    {"ConvertByAGoneUnit", [](Game& g) { return verdict(check_convert(g, OwnUnit{99, nullptr}, 1)); }, "Unit is not a core"},
-    {"ConvertAllAxionite", [](Game& g) { g.team_resources(Team::A).axionite = 7; return convert(g, kCoreA, 7); }, "ok"},
+    {"ConvertByAGoneUnit", [](Game& g) { return failure(check_convert(g, OwnUnit{99, nullptr}, 1)); }, "Unit is not a core"},
+    {"ConvertAllAxionite", [](Game& g) { g.team_resources(Team::A).axionite = 7; return convert(g, kCoreA, 7); }, "<no failure>"},
     {"ConvertMoreThanHeld", [](Game& g) { g.team_resources(Team::A).axionite = 7; return convert(g, kCoreA, 8); },
      "Cannot convert more axionite than you have"},
 
     // ---- spawn ----
-    {"SpawnOnACornerOfTheCore", [](Game& g) { return spawn(g, {3, 3}); }, "ok"},
-    {"SpawnOnTheCentre", [](Game& g) { return spawn(g, {2, 2}); }, "ok"},
+    {"SpawnOnACornerOfTheCore", [](Game& g) { return spawn(g, {3, 3}); }, "<no failure>"},
+    {"SpawnOnTheCentre", [](Game& g) { return spawn(g, {2, 2}); }, "<no failure>"},
     {"SpawnBesideTheCore", [](Game& g) { return spawn(g, {4, 2}); }, "Cannot spawn"},
     {"SpawnUnderABuilderBot", [](Game& g) { bot_at(g, {1, 1}); return spawn(g, {1, 1}); }, "Cannot spawn"},
-    {"SpawnWith49Units", [](Game& g) { fill_units(g, 49); return spawn(g, {3, 3}); }, "ok"},
+    {"SpawnWith49Units", [](Game& g) { fill_units(g, 49); return spawn(g, {3, 3}); }, "<no failure>"},
     {"SpawnWith50Units", [](Game& g) { fill_units(g, 50); return spawn(g, {3, 3}); }, "Cannot spawn"},
     {"SpawnAtScale1500With45",
-     [](Game& g) { g.team_resources(Team::A) = {.titanium = 45, .cost_scale = 1500}; return spawn(g, {3, 3}); }, "ok"},
+     [](Game& g) { g.team_resources(Team::A) = {.titanium = 45, .cost_scale = 1500}; return spawn(g, {3, 3}); }, "<no failure>"},
     {"SpawnAtScale1500With44",
      [](Game& g) { g.team_resources(Team::A) = {.titanium = 44, .cost_scale = 1500}; return spawn(g, {3, 3}); },
      "Cannot spawn"},
     {"SpawnInAxioniteDebt", [](Game& g) { g.team_resources(Team::A).axionite = -1; return spawn(g, {3, 3}); }, "Cannot spawn"},
     {"SpawnWithCooldown", [](Game& g) { entity_as<Core>(g, kCoreA).unit.action_cooldown = 1; return spawn(g, {3, 3}); },
      "Cannot spawn"},
-    {"SpawnByABuilderBot", [](Game& g) { return verdict(can_spawn_check(g, own(g, bot_at(g, {3, 3})), {2, 2})); },
+    {"SpawnByABuilderBot", [](Game& g) { return failure(can_spawn_check(g, own(g, bot_at(g, {3, 3})), {2, 2})); },
      "Cannot spawn"},
 
     // ---- destroy ----
@@ -73,9 +73,9 @@ const std::vector<CheckCase> kChecks = {
        const auto bot = bot_at(g, {5, 5});
        return destroy(g, bot, {6, 6}) + "," + destroy(g, bot, {5, 6}) + "," + destroy(g, bot, {4, 4});
      },
-     "ok,ok,ok"},
+     "<no failure>,<no failure>,<no failure>"},
     {"BuilderDestroysItsTile", [](Game& g) { place(g, Team::A, {5, 5}, Road{}); return destroy(g, bot_at(g, {5, 5}), {5, 5}); },
-     "ok"},
+     "<no failure>"},
     {"BuilderDestroysOwnCore", [](Game& g) { return destroy(g, bot_at(g, {3, 3}), {3, 3}); }, "Cannot destroy"},
     {"BuilderDestroysEnemyRoad", [](Game& g) { place(g, Team::B, {5, 6}, Road{}); return destroy(g, bot_at(g, {5, 5}), {5, 6}); },
      "Cannot destroy"},
@@ -83,7 +83,7 @@ const std::vector<CheckCase> kChecks = {
      "Cannot destroy"},
     {"BuilderDestroysBareGround", [](Game& g) { return destroy(g, bot_at(g, {5, 5}), {5, 6}); }, "Cannot destroy"},
     {"GunnerDestroysOwnMarkerAtD2Two",
-     [](Game& g) { marker_at(g, {6, 6}); return destroy(g, place(g, Team::A, {5, 5}, Gunner{}), {6, 6}); }, "ok"},
+     [](Game& g) { marker_at(g, {6, 6}); return destroy(g, place(g, Team::A, {5, 5}, Gunner{}), {6, 6}); }, "<no failure>"},
     {"GunnerDestroysOwnRoad",
      [](Game& g) { place(g, Team::A, {6, 6}, Road{}); return destroy(g, place(g, Team::A, {5, 5}, Gunner{}), {6, 6}); },
      "Cannot destroy"},
@@ -93,17 +93,17 @@ const std::vector<CheckCase> kChecks = {
     {"GunnerDestroysMarkerAtD2Four",
      [](Game& g) { marker_at(g, {7, 5}); return destroy(g, place(g, Team::A, {5, 5}, Gunner{}), {7, 5}); }, "Cannot destroy"},
     {"LauncherDestroysMarkerAtD2TwentySix",
-     [](Game& g) { marker_at(g, {10, 4}); return destroy(g, place(g, Team::A, {5, 5}, Launcher{}), {10, 4}); }, "ok"},
+     [](Game& g) { marker_at(g, {10, 4}); return destroy(g, place(g, Team::A, {5, 5}, Launcher{}), {10, 4}); }, "<no failure>"},
     {"LauncherDestroysMarkerAtD2TwentyNine",
      [](Game& g) { marker_at(g, {10, 3}); return destroy(g, place(g, Team::A, {5, 5}, Launcher{}), {10, 3}); },
      "Cannot destroy"},
-    {"CoreDestroysMarkerAtD2Eight", [](Game& g) { marker_at(g, {4, 0}); return destroy(g, kCoreA, {4, 0}); }, "ok"},
-    {"GoneUnitDestroys", [](Game& g) { marker_at(g, {4, 0}); return verdict(can_destroy_check(g, OwnUnit{99, nullptr}, {4, 0})); },
+    {"CoreDestroysMarkerAtD2Eight", [](Game& g) { marker_at(g, {4, 0}); return destroy(g, kCoreA, {4, 0}); }, "<no failure>"},
+    {"GoneUnitDestroys", [](Game& g) { marker_at(g, {4, 0}); return failure(can_destroy_check(g, OwnUnit{99, nullptr}, {4, 0})); },
      "Cannot destroy"},
 
     // ---- place_marker ----
-    {"MarkerOnOpenGround", [](Game& g) { return mark(g, bot_at(g, {5, 5}), {6, 6}); }, "ok"},
-    {"MarkerOverOwnMarker", [](Game& g) { marker_at(g, {6, 6}); return mark(g, bot_at(g, {5, 5}), {6, 6}); }, "ok"},
+    {"MarkerOnOpenGround", [](Game& g) { return mark(g, bot_at(g, {5, 5}), {6, 6}); }, "<no failure>"},
+    {"MarkerOverOwnMarker", [](Game& g) { marker_at(g, {6, 6}); return mark(g, bot_at(g, {5, 5}), {6, 6}); }, "<no failure>"},
     {"MarkerOverEnemyMarker", [](Game& g) { marker_at(g, {6, 6}, Team::B); return mark(g, bot_at(g, {5, 5}), {6, 6}); },
      "Cannot place marker"},
     {"MarkerOverARoad", [](Game& g) { place(g, Team::A, {6, 6}, Road{}); return mark(g, bot_at(g, {5, 5}), {6, 6}); },
@@ -122,23 +122,23 @@ const std::vector<CheckCase> kChecks = {
        return mark(g, bot, {6, 6});
      },
      "Cannot place marker"},
-    {"CoreMarksAtD2Eight", [](Game& g) { return mark(g, kCoreA, {4, 4}); }, "ok"},
+    {"CoreMarksAtD2Eight", [](Game& g) { return mark(g, kCoreA, {4, 4}); }, "<no failure>"},
     {"CoreMarksAtD2Nine", [](Game& g) { return mark(g, kCoreA, {5, 2}); }, "Cannot place marker"},
-    {"LauncherMarksAtD2TwentySix", [](Game& g) { return mark(g, place(g, Team::A, {5, 5}, Launcher{}), {10, 4}); }, "ok"},
-    {"GoneUnitMarks", [](Game& g) { return verdict(can_place_marker_check(g, OwnUnit{99, nullptr}, {5, 5})); },
+    {"LauncherMarksAtD2TwentySix", [](Game& g) { return mark(g, place(g, Team::A, {5, 5}, Launcher{}), {10, 4}); }, "<no failure>"},
+    {"GoneUnitMarks", [](Game& g) { return failure(can_place_marker_check(g, OwnUnit{99, nullptr}, {5, 5})); },
      "Cannot place marker"},
     {"RoadMarks", [](Game& g) { return mark(g, place(g, Team::A, {5, 5}, Road{}), {5, 6}); }, "Cannot place marker"},
 
     // ---- self_destruct and resign ----
-    {"GoneUnitSelfDestructs", [](Game& g) { return verdict(check_self_destruct(g, OwnUnit{99, nullptr})); }, "Unknown unit"},
-    {"BuildingSelfDestructs", [](Game& g) { return verdict(check_self_destruct(g, own(g, place(g, Team::A, {5, 5}, Road{})))); },
+    {"GoneUnitSelfDestructs", [](Game& g) { return failure(check_self_destruct(g, OwnUnit{99, nullptr})); }, "Unknown unit"},
+    {"BuildingSelfDestructs", [](Game& g) { return failure(check_self_destruct(g, own(g, place(g, Team::A, {5, 5}, Road{})))); },
      "Unit is not a unit"},
-    {"GoneUnitResigns", [](Game& g) { return verdict(check_resign(g, OwnUnit{99, nullptr}, std::nullopt)); }, "Unknown unit"},
+    {"GoneUnitResigns", [](Game& g) { return failure(check_resign(g, OwnUnit{99, nullptr}, std::nullopt)); }, "Unknown unit"},
     {"ResignWithoutACore",
      [](Game& g) {
        const auto bot = bot_at(g, {5, 5});
        destroy_entity(g, kCoreA);
-       return verdict(check_resign(g, own(g, bot), "gg"));
+       return failure(check_resign(g, own(g, bot), "gg"));
      },
      "No core found"},
 };
@@ -233,7 +233,7 @@ TEST(CoreActionCommit, ResignDestroysTheTeamsLowestIdCore) {
   commit_resign(game, *check_resign(game, own(game, bot), std::nullopt));
   EXPECT_EQ(game.get_entity(3), nullptr);
   EXPECT_FALSE(game.resign_message);
-  EXPECT_EQ(verdict(check_resign(game, own(game, bot), "again")), "No core found");
+  EXPECT_EQ(failure(check_resign(game, own(game, bot), "again")), "No core found");
   EXPECT_FALSE(game.resign_message);
 }
 

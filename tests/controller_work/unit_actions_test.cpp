@@ -23,13 +23,13 @@ std::uint32_t turret_at(Game& game, Pos pos, Direction facing, std::int32_t ammo
 
 std::uint32_t launcher_at(Game& game, Pos pos, Team team = Team::A) { return place(game, team, pos, Launcher{}); }
 
-std::string move_from(Game& game, std::uint32_t id, Direction d) { return verdict(can_move_check(game, own(game, id), d)); }
-std::string fire_at(Game& game, std::uint32_t id, Pos t) { return verdict(can_fire_check(game, own(game, id), t)); }
-std::string heal_at_pos(Game& game, std::uint32_t id, Pos p) { return verdict(can_heal_check(game, own(game, id), p)); }
+std::string move_from(Game& game, std::uint32_t id, Direction d) { return failure(can_move_check(game, own(game, id), d)); }
+std::string fire_at(Game& game, std::uint32_t id, Pos t) { return failure(can_fire_check(game, own(game, id), t)); }
+std::string heal_at_pos(Game& game, std::uint32_t id, Pos p) { return failure(can_heal_check(game, own(game, id), p)); }
 std::string launch(Game& game, std::uint32_t id, Pos from, Pos to) {
-  return verdict(can_launch_check(game, own(game, id), from, to));
+  return failure(can_launch_check(game, own(game, id), from, to));
 }
-std::string rotate(Game& game, std::uint32_t id, Direction d) { return verdict(can_rotate_check(game, own(game, id), d)); }
+std::string rotate(Game& game, std::uint32_t id, Direction d) { return failure(can_rotate_check(game, own(game, id), d)); }
 
 class UnitActionCheck : public ::testing::TestWithParam<CheckCase> {};
 
@@ -41,7 +41,7 @@ TEST_P(UnitActionCheck, Verdict) {
 const std::vector<CheckCase> kChecks = {
     // ---- move ----
     {"MoveOntoOwnRoad",
-     [](Game& g) { place(g, Team::A, {6, 5}, Road{}); return move_from(g, bot_at(g, {5, 5}), Direction::East); }, "ok"},
+     [](Game& g) { place(g, Team::A, {6, 5}, Road{}); return move_from(g, bot_at(g, {5, 5}), Direction::East); }, "<no failure>"},
     {"MoveOntoEnemyConveyorAndBridge",
      [](Game& g) {
        place(g, Team::B, {6, 5}, Conveyor{});
@@ -49,8 +49,8 @@ const std::vector<CheckCase> kChecks = {
        const auto bot = bot_at(g, {5, 5});
        return move_from(g, bot, Direction::East) + "," + move_from(g, bot, Direction::North);
      },
-     "ok,ok"},
-    {"MoveOntoOwnCoreTile", [](Game& g) { return move_from(g, bot_at(g, {4, 4}), Direction::Northwest); }, "ok"},
+     "<no failure>,<no failure>"},
+    {"MoveOntoOwnCoreTile", [](Game& g) { return move_from(g, bot_at(g, {4, 4}), Direction::Northwest); }, "<no failure>"},
     {"MoveOntoEnemyCore", [](Game& g) { return move_from(g, bot_at(g, {7, 7}), Direction::East); }, "Cannot move"},
     {"MoveOntoBareGround", [](Game& g) { return move_from(g, bot_at(g, {5, 5}), Direction::South); }, "Cannot move"},
     {"MoveCentre",
@@ -77,16 +77,16 @@ const std::vector<CheckCase> kChecks = {
        entity_as<BuilderBot>(g, bot).unit.action_cooldown = 3;
        return move_from(g, bot, Direction::East);
      },
-     "ok"},
+     "<no failure>"},
     {"MoveByATurret", [](Game& g) { return move_from(g, turret_at<Gunner>(g, {5, 5}, Direction::North, 0), Direction::East); },
      "Cannot move"},
-    {"MoveByAGoneUnit", [](Game& g) { return verdict(can_move_check(g, OwnUnit{99, nullptr}, Direction::East)); },
+    {"MoveByAGoneUnit", [](Game& g) { return failure(can_move_check(g, OwnUnit{99, nullptr}, Direction::East)); },
      "Cannot move"},
 
     // ---- fire by a builder bot ----
     {"BuilderFiresAtOwnTile",
-     [](Game& g) { place(g, Team::B, {5, 5}, Road{}); return fire_at(g, bot_at(g, {5, 5}), {5, 5}); }, "ok"},
-    {"BuilderFiresAtOwnCoreUnderIt", [](Game& g) { return fire_at(g, bot_at(g, {3, 3}), {3, 3}); }, "ok"},
+     [](Game& g) { place(g, Team::B, {5, 5}, Road{}); return fire_at(g, bot_at(g, {5, 5}), {5, 5}); }, "<no failure>"},
+    {"BuilderFiresAtOwnCoreUnderIt", [](Game& g) { return fire_at(g, bot_at(g, {3, 3}), {3, 3}); }, "<no failure>"},
     {"BuilderFiresElsewhere",
      [](Game& g) { place(g, Team::B, {6, 5}, Road{}); return fire_at(g, bot_at(g, {5, 5}), {6, 5}); }, "Cannot fire"},
     {"BuilderFiresAtBareGround", [](Game& g) { return fire_at(g, bot_at(g, {5, 5}), {5, 5}); }, "Cannot fire"},
@@ -99,7 +99,7 @@ const std::vector<CheckCase> kChecks = {
        g.team_resources(Team::A).titanium = 2;
        return fire_at(g, bot_at(g, {5, 5}), {5, 5});
      },
-     "ok"},
+     "<no failure>"},
     {"BuilderFiresWithOneTitanium",
      [](Game& g) {
        place(g, Team::B, {5, 5}, Road{});
@@ -125,7 +125,7 @@ const std::vector<CheckCase> kChecks = {
 
     // ---- fire by turrets and others ----
     {"GunnerFiresAlongItsRay",
-     [](Game& g) { bot_at(g, {7, 5}, Team::B); return fire_at(g, turret_at<Gunner>(g, {5, 5}, Direction::East, 2), {7, 5}); }, "ok"},
+     [](Game& g) { bot_at(g, {7, 5}, Team::B); return fire_at(g, turret_at<Gunner>(g, {5, 5}, Direction::East, 2), {7, 5}); }, "<no failure>"},
     {"GunnerWithoutAmmo",
      [](Game& g) { bot_at(g, {7, 5}, Team::B); return fire_at(g, turret_at<Gunner>(g, {5, 5}, Direction::East, 0), {7, 5}); },
      "Cannot fire"},
@@ -139,12 +139,12 @@ const std::vector<CheckCase> kChecks = {
        return fire_at(g, gunner, {7, 5});
      },
      "Cannot fire"},
-    {"SentinelInItsBand", [](Game& g) { return fire_at(g, turret_at<Sentinel>(g, {5, 8}, Direction::North, 10), {6, 3}); }, "ok"},
+    {"SentinelInItsBand", [](Game& g) { return fire_at(g, turret_at<Sentinel>(g, {5, 8}, Direction::North, 10), {6, 3}); }, "<no failure>"},
     {"SentinelBehindItself", [](Game& g) { return fire_at(g, turret_at<Sentinel>(g, {5, 5}, Direction::North, 10), {5, 6}); },
      "Cannot fire"},
     {"SentinelOffTheMap", [](Game& g) { return fire_at(g, turret_at<Sentinel>(g, {5, 1}, Direction::North, 10), {5, -1}); },
      "Cannot fire"},
-    {"BreachLevelWithItself", [](Game& g) { return fire_at(g, turret_at<Breach>(g, {5, 5}, Direction::East, 5), {5, 2}); }, "ok"},
+    {"BreachLevelWithItself", [](Game& g) { return fire_at(g, turret_at<Breach>(g, {5, 5}, Direction::East, 5), {5, 2}); }, "<no failure>"},
     {"BreachOffTheMap", [](Game& g) { return fire_at(g, turret_at<Breach>(g, {10, 5}, Direction::East, 5), {12, 5}); },
      "Cannot fire"},
     {"LauncherIsSentToLaunch",
@@ -155,7 +155,7 @@ const std::vector<CheckCase> kChecks = {
      },
      "Use launch() for launchers, not fire()"},
     {"CoreCannotFire", [](Game& g) { return fire_at(g, 1, {2, 2}); }, "Unit cannot fire"},
-    {"GoneUnitFires", [](Game& g) { return verdict(can_fire_check(g, OwnUnit{99, nullptr}, {1, 1})); }, "Unknown id"},
+    {"GoneUnitFires", [](Game& g) { return failure(can_fire_check(g, OwnUnit{99, nullptr}, {1, 1})); }, "Unknown id"},
 
     // ---- heal ----
     {"HealsOwnDamagedBuildingNearby",
@@ -164,21 +164,21 @@ const std::vector<CheckCase> kChecks = {
        entity_as<Road>(g, road).common.hp = 2;
        return heal_at_pos(g, bot_at(g, {5, 5}), {6, 6});
      },
-     "ok"},
+     "<no failure>"},
     {"HealsItselfOnItsOwnTile",
      [](Game& g) {
        const auto bot = bot_at(g, {5, 5});
        entity_as<BuilderBot>(g, bot).common.hp = 30;
        return heal_at_pos(g, bot, {5, 5});
      },
-     "ok"},
+     "<no failure>"},
     {"HealsOwnBotOnAFullHealthBuilding",
      [](Game& g) {
        place(g, Team::A, {5, 6}, Road{});
        entity_as<BuilderBot>(g, bot_at(g, {5, 6})).common.hp = 1;
        return heal_at_pos(g, bot_at(g, {5, 5}), {5, 6});
      },
-     "ok"},
+     "<no failure>"},
     {"HealOnlyEnemiesDamaged",
      [](Game& g) {
        const auto road = place(g, Team::B, {5, 6}, Road{});
@@ -221,9 +221,9 @@ const std::vector<CheckCase> kChecks = {
        place(g, Team::A, {5, 1}, Road{});
        return launch(g, launcher_at(g, {5, 5}), {6, 5}, {5, 1});
      },
-     "ok"},
+     "<no failure>"},
     {"LaunchesEnemyBotOntoItsOwnCore",
-     [](Game& g) { bot_at(g, {6, 5}, Team::B); return launch(g, launcher_at(g, {5, 5}), {6, 5}, {8, 6}); }, "ok"},
+     [](Game& g) { bot_at(g, {6, 5}, Team::B); return launch(g, launcher_at(g, {5, 5}), {6, 5}, {8, 6}); }, "<no failure>"},
     {"LaunchesEnemyBotOntoTheLaunchersCore",
      [](Game& g) { bot_at(g, {4, 5}, Team::B); return launch(g, launcher_at(g, {5, 5}), {4, 5}, {3, 3}); }, "Cannot launch"},
     {"LaunchBeyondReach",
@@ -251,18 +251,18 @@ const std::vector<CheckCase> kChecks = {
      "Unit is not a launcher"},
     {"LaunchByABuilderBot", [](Game& g) { return launch(g, bot_at(g, {5, 5}), {6, 5}, {5, 2}); }, "Unit is not a turret"},
     {"LaunchByACore", [](Game& g) { return launch(g, 1, {3, 3}, {5, 2}); }, "Unit is not a turret"},
-    {"LaunchByAGoneUnit", [](Game& g) { return verdict(can_launch_check(g, OwnUnit{99, nullptr}, {1, 1}, {2, 2})); },
+    {"LaunchByAGoneUnit", [](Game& g) { return failure(can_launch_check(g, OwnUnit{99, nullptr}, {1, 1}, {2, 2})); },
      "Unknown id"},
 
     // ---- rotate ----
     {"RotateToANewFacing", [](Game& g) { return rotate(g, turret_at<Gunner>(g, {5, 5}, Direction::North, 0), Direction::East); },
-     "ok"},
+     "<no failure>"},
     {"RotateWithExactlyTenTitanium",
      [](Game& g) {
        g.team_resources(Team::A).titanium = 10;
        return rotate(g, turret_at<Gunner>(g, {5, 5}, Direction::North, 0), Direction::East);
      },
-     "ok"},
+     "<no failure>"},
     {"RotateToTheSameFacingWhileCooling",
      [](Game& g) {
        const auto gunner = turret_at<Gunner>(g, {5, 5}, Direction::North, 0);
@@ -289,7 +289,7 @@ const std::vector<CheckCase> kChecks = {
      "Not enough titanium to rotate"},
     {"RotateASentinel", [](Game& g) { return rotate(g, turret_at<Sentinel>(g, {5, 5}, Direction::North, 0), Direction::East); },
      "Unit is not a gunner"},
-    {"RotateAGoneUnit", [](Game& g) { return verdict(can_rotate_check(g, OwnUnit{99, nullptr}, Direction::East)); },
+    {"RotateAGoneUnit", [](Game& g) { return failure(can_rotate_check(g, OwnUnit{99, nullptr}, Direction::East)); },
      "Unit is not a gunner"},
 };
 
@@ -308,7 +308,7 @@ TEST(UnitActionCommit, MoveStepsAndCoolsDown) {
   EXPECT_EQ(game.tile_at(6, 5).builder_bot, bot);
   EXPECT_FALSE(game.tile_at(5, 5).builder_bot);
   EXPECT_EQ(event_texts(current_events(game)), (Texts{"Move 4 6,5", "MoveCooldown 4 1"}));
-  EXPECT_EQ(verdict(can_move_check(game, own(game, bot), Direction::West)), "Cannot move");
+  EXPECT_EQ(failure(can_move_check(game, own(game, bot), Direction::West)), "Cannot move");
 }
 
 TEST(UnitActionCommit, BuilderAttackOnOwnCoreChargesAndCoolsDown) {
@@ -327,7 +327,7 @@ TEST(UnitActionCommit, BuilderAttackOnOwnCoreChargesAndCoolsDown) {
   ASSERT_TRUE(std::holds_alternative<event::BuilderAttack>(events[1]));
   EXPECT_EQ(std::get<event::BuilderAttack>(events[1]).id, bot);
   EXPECT_EQ(event_texts(events)[2], "ActionCooldown 3 1");
-  EXPECT_EQ(verdict(can_fire_check(game, own(game, bot), {3, 3})), "Cannot fire");
+  EXPECT_EQ(failure(can_fire_check(game, own(game, bot), {3, 3})), "Cannot fire");
 }
 
 TEST(UnitActionCommit, BuilderAttackThatDestroysRecordsTheRemovalBeforeTheAttack) {
@@ -353,7 +353,7 @@ TEST(UnitActionCommit, RefinedGunnerShotDealsFortyAndSpendsAmmo) {
   EXPECT_EQ(game.get_entity(target), nullptr);  // 40 hp, 40 damage
   EXPECT_EQ(entity_as<Gunner>(game, gunner).ammo.ammo_amount, 0);
   EXPECT_FALSE(entity_as<Gunner>(game, gunner).ammo.ammo_type);
-  EXPECT_EQ(verdict(can_fire_check(game, own(game, gunner), {7, 5})), "Cannot fire");
+  EXPECT_EQ(failure(can_fire_check(game, own(game, gunner), {7, 5})), "Cannot fire");
 }
 
 TEST(UnitActionCommit, HealChargesOneAndHealsBuildingThenBot) {
@@ -365,7 +365,7 @@ TEST(UnitActionCommit, HealChargesOneAndHealsBuildingThenBot) {
   commit_heal(game, *can_heal_check(game, own(game, bot), {5, 5}));
   EXPECT_EQ(game.team_resources(Team::A).titanium, 499);
   EXPECT_EQ(event_texts(current_events(game)), (Texts{"HpChange 3 3", "HpChange 4 2", "ActionCooldown 4 1"}));
-  EXPECT_EQ(verdict(can_heal_check(game, own(game, bot), {5, 5})), "Cannot heal");
+  EXPECT_EQ(failure(can_heal_check(game, own(game, bot), {5, 5})), "Cannot heal");
 }
 
 TEST(UnitActionCommit, LaunchMovesTheBotAndCoolsTheLauncher) {

@@ -3,6 +3,7 @@
 // short names, and the message of a rule failure ("<no failure>" when the
 // work succeeded) for comparing results.
 
+#include <string>
 #include <string_view>
 
 #include "game/rule_failure.h"
@@ -17,8 +18,8 @@ using orlix::testing::place;
 using orlix::testing::rows_from;
 
 template <typename T>
-std::string_view failure(const RuleResult<T>& result) {
-  return result ? std::string_view("<no failure>") : result.error().message;
+std::string failure(const RuleResult<T>& result) {
+  return std::string(result ? std::string_view("<no failure>") : result.error().message);
 }
 
 }  // namespace orlix::bindings
