@@ -135,7 +135,7 @@ double floor_seconds_per_turn(const std::string& bot, int rounds) {
   PyThreadState* main_state = PyThreadState_Get();
   std::vector<FloorUnit> units;
   for (int i = 0; i < 2 * kCoresPerTeam; ++i) {
-    PyThreadState* state = try_new_bot_interpreter();
+    PyThreadState* state = try_new_bot_interpreter(0, "bench");
     must(state != nullptr, "floor interpreter");
     PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
     std::ifstream in(bot);
@@ -251,7 +251,7 @@ double bare_setup_seconds(int count) {
   PyThreadState* main_state = PyThreadState_Get();
   const auto start = Clock::now();
   for (int i = 0; i < count; ++i) {
-    PyThreadState* state = try_new_bot_interpreter();
+    PyThreadState* state = try_new_bot_interpreter(0, "bench");
     must(state != nullptr, "bare interpreter");
     Py_EndInterpreter(state);
     PyThreadState_Swap(main_state);
@@ -272,7 +272,7 @@ int memory_mode(const std::filesystem::path& root, const std::string& bot, bool 
   MatchContext context = new_context(root, bot);
   constexpr int kCount = 2 * kCoresPerTeam;
   // One interpreter first, so that what every later one shares is counted once.
-  PyThreadState* warm = try_new_bot_interpreter();
+  PyThreadState* warm = try_new_bot_interpreter(0, "bench");
   Py_EndInterpreter(warm);
   PyThreadState_Swap(context.main_thread_state);
   const long before = resident_bytes();
@@ -281,7 +281,7 @@ int memory_mode(const std::filesystem::path& root, const std::string& bot, bool 
     if (units) {
       must(set_up_unit_interpreter(context, id, Team::A), "unit set-up");
     } else {
-      bare.push_back(try_new_bot_interpreter());
+      bare.push_back(try_new_bot_interpreter(0, "bench"));
       PyThreadState_Swap(context.main_thread_state);
     }
   }

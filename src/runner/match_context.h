@@ -21,13 +21,17 @@ using bindings::GameHandle;
 using bindings::PyRef;
 
 // One unit's sub-interpreter. `player` and `none_code` are objects of that
-// interpreter and are released while it is current, before it ends.
+// interpreter and are released while it is current, before it ends. Bot
+// code of another interpreter can destroy this one (_xxsubinterpreters), so
+// `interpreter` and its `interpreter_id` tell whether it is still alive
+// before `thread_state` is used.
 struct UnitInterpreter {
   PyRef player;
   PyRef none_code;  // the expression "None", compiled once
   std::unique_ptr<Watchdog> watchdog;
   PyThreadState* thread_state = nullptr;
-  std::vector<unsigned long> unstopped_threads;  // threads of the bot that would not stop
+  PyInterpreterState* interpreter = nullptr;
+  std::int64_t interpreter_id = -1;
 };
 
 struct MatchContext {

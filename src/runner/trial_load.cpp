@@ -4,6 +4,8 @@
 #include "game/fault.h"
 #include "runner/bot_import.h"
 #include "runner/bot_interpreter.h"
+#include "runner/bot_threads.h"
+#include "runner/interpreter_visit.h"
 #include "runner/python_text.h"
 #include "runner/sandbox_scripts.h"
 #include "runner/sys_path.h"
@@ -12,8 +14,6 @@
 namespace orlix::runner {
 
 namespace {
-
-constexpr double kTrialLoadSpan = 5.0;
 
 PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
                               const std::optional<MemorySources>& memory_sources, std::string_view entry_path,
@@ -40,17 +40,23 @@ PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
 std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::filesystem::path& engine_root,
                                           const std::optional<MemorySources>& memory_sources,
                                           std::string_view entry_path, int team) {
-  PyThreadState* trial = try_new_bot_interpreter();
+  const std::string label = std::string("bot ") + (team == 0 ? "A" : "B") + " (trial load)";
+  PyThreadState* trial = try_new_bot_interpreter(team, label);
   if (trial == nullptr) {
-    PyThreadState_Swap(main_state);
+    return_to_main(main_state);
     return "RuntimeError: Failed to create subinterpreter for trial load";
   }
+  PyInterpreterState* interpreter = PyThreadState_GetInterpreter(trial);
+  const std::int64_t id = PyInterpreterState_GetID(interpreter);
 
+  // The failure's text is made while the trial interpreter is current: its
+  // str() is bot code, and the exception is that interpreter's.
   std::optional<std::string> failure;
+  Watchdog watchdog(trial, team, label);
   {
-    Watchdog watchdog(trial, team, std::string("bot ") + (team == 0 ? "A" : "B") + " (trial load)");
+    InterpreterVisit visit = InterpreterVisit::of_current(trial, main_state);
     try {
-      watchdog_arm(watchdog, kTrialLoadSpan);
+      watchdog_arm(watchdog, kSetUpSpanSeconds);
     } catch (const InternalFault& armed) {
       failure = std::string("EngineFault: ") + armed.what();  // no bot code runs unguarded
     }
@@ -59,16 +65,15 @@ std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::
         failure = error_text(std::move(loaded.error()));
       }
     }
-    watchdog_disarm(watchdog);
-    watchdog_shutdown(watchdog);
+    ask_bot_threads_to_stop(trial);
   }
-  PyThreadState_Swap(trial);
-  // A SystemExit delivered just before the disarm would otherwise surface in
-  // the interpreter's own shutdown code.
-  drain_pending_exceptions(100);
-  bindings::remove_type_cache();
-  // A thread that the bot's module started must not take the process down.
-  end_bot_interpreter(trial, main_state, std::string("bot ") + (team == 0 ? "A" : "B") + " (trial load)");
+  watchdog_disarm(watchdog);
+  end_bot_interpreter(trial, interpreter, id, main_state, watchdog, label, [] {
+    // A SystemExit delivered just before the disarm would otherwise surface
+    // in the interpreter's own shutdown code.
+    drain_pending_exceptions(100);
+    bindings::remove_type_cache();
+  });
   return failure;
 }
 

@@ -6,6 +6,8 @@
 #include "game/text_form.h"
 #include "runner/bot_interpreter.h"
 #include "runner/bot_import.h"
+#include "runner/bot_threads.h"
+#include "runner/interpreter_visit.h"
 #include "runner/controller_class_reset.h"
 #include "runner/engine_output.h"
 #include "runner/python_text.h"
@@ -20,14 +22,12 @@ using bindings::PyErrSet;
 
 namespace {
 
-inline constexpr double kSetUpSpanS = 5.0;
-
 // A new sub-interpreter, current on return, in up to three attempts with a
 // collection of the main interpreter between them.
-PyThreadState* new_unit_interpreter(MatchContext& context) {
+PyThreadState* new_unit_interpreter(MatchContext& context, Team team, const std::string& label) {
   for (int attempt = 1;; ++attempt) {
-    if (PyThreadState* state = try_new_bot_interpreter()) return state;
-    PyThreadState_Swap(context.main_thread_state);
+    if (PyThreadState* state = try_new_bot_interpreter(static_cast<int>(team_index(team)), label)) return state;
+    return_to_main(context.main_thread_state);
     if (attempt == 3) {
       write_stderr(
           "[engine] Py_NewInterpreterFromConfig failed after 3 attempts \xe2\x80\x94 ending game (engine "
@@ -63,35 +63,39 @@ void prepare(MatchContext& context, UnitInterpreter& unit, Team team) {
 }  // namespace
 
 bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team) {
+  const std::string label = "unit " + std::to_string(id);
   UnitInterpreter unit;
-  unit.thread_state = new_unit_interpreter(context);
-  unit.watchdog = std::make_unique<Watchdog>(unit.thread_state, static_cast<int>(team_index(team)),
-                                              "unit " + std::to_string(id));
-  watchdog_arm(*unit.watchdog, kSetUpSpanS);
+  unit.thread_state = new_unit_interpreter(context, team, label);
+  unit.interpreter = PyThreadState_GetInterpreter(unit.thread_state);
+  unit.interpreter_id = PyInterpreterState_GetID(unit.interpreter);
+  unit.watchdog = std::make_unique<Watchdog>(unit.thread_state, static_cast<int>(team_index(team)), label);
   std::string failure;
-  try {
-    prepare(context, unit, team);
-  } catch (const PyErrSet&) {
-    PyRef error = PyRef::steal(PyErr_GetRaisedException());
-    failure = bindings::exception_text(error.get());
-  } catch (const std::exception& fault) {  // an internal fault inside the steps
-    failure = std::string("EngineFault: ") + fault.what();
+  {
+    InterpreterVisit visit = InterpreterVisit::of_current(unit.thread_state, context.main_thread_state);
+    watchdog_arm(*unit.watchdog, kSetUpSpanSeconds);
+    try {
+      prepare(context, unit, team);
+    } catch (const PyErrSet&) {
+      PyRef error = PyRef::steal(PyErr_GetRaisedException());
+      failure = bindings::exception_text(error.get());
+    } catch (const std::exception& fault) {  // an internal fault inside the steps
+      failure = std::string("EngineFault: ") + fault.what();
+    }
+    ask_bot_threads_to_stop(unit.thread_state);
   }
   watchdog_disarm(*unit.watchdog);
-  stop_bot_threads(unit.thread_state, unit.unstopped_threads);
   if (failure.empty()) {
-    PyThreadState_Swap(context.main_thread_state);
     context.interpreters.emplace(id, std::move(unit));
     return true;
   }
-  unit.player.reset();
-  unit.none_code.reset();
-  PyThreadState_Swap(context.main_thread_state);
   write_stderr("[runner] unit " + std::to_string(id) + " failed to init: " + failure + "\n");
-  watchdog_shutdown(*unit.watchdog);
-  PyThreadState_Swap(unit.thread_state);
-  bindings::remove_type_cache().reset();
-  end_bot_interpreter(unit.thread_state, context.main_thread_state, "unit " + std::to_string(id));
+  end_bot_interpreter(unit.thread_state, unit.interpreter, unit.interpreter_id, context.main_thread_state,
+                      *unit.watchdog, label, [&] {
+                        drain_pending_exceptions(100);  // a SystemExit delivered just before the disarm
+                        unit.player.reset();
+                        unit.none_code.reset();
+                        bindings::remove_type_cache().reset();
+                      });
   reset_controller_class(context.controller_class.get());
   destroy_if_present(context.game, id);
   return false;

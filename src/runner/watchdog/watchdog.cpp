@@ -59,7 +59,8 @@ struct WatchdogAccess {
 Watchdog::Watchdog(PyThreadState* bot_state, int team, std::string label)
     : shared_(std::make_shared<WatchdogShared>()) {
   shared_->interpreter = PyThreadState_GetInterpreter(bot_state);
-  shared_->bot_thread_id = bot_state->thread_id;
+  shared_->interpreter_id = PyInterpreterState_GetID(shared_->interpreter);
+  shared_->bot_state = bot_state;
   shared_->team = team;
   shared_->label = std::move(label);
 }

@@ -19,6 +19,7 @@
 #include <Python.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ namespace orlix::runner {
 using WatchdogClock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds kRedeliveryInterval{10};
 inline constexpr double kHardSpanFactor = 50.0;
+// The span of every stretch of bot code that the engine starts rather than
+// the bot's turn: loading a bot (trial load, unit set-up), a failed set-up's
+// clean-up, the collections every 200 rounds, ending an interpreter.
+inline constexpr double kSetUpSpanSeconds = 5.0;
+// How often the watcher looks at the interpreter lock while it knows bot interpreters.
+inline constexpr std::chrono::milliseconds kLockWatchInterval{1};
 
 struct WatchdogShared;
 
@@ -76,5 +83,38 @@ WatchdogState watchdog_state(const Watchdog& watchdog);
 
 // The process exit code of a team's bot failure: 10 for A, 11 for B.
 constexpr int team_exit_code(int team) { return team == 0 ? 10 : 11; }
+
+// ---- The interpreter lock ----
+//
+// Python 3.12's sub-interpreters share one GIL, but a thread that waits for
+// it asks only threads of its own interpreter to let go. A bot thread that
+// took the GIL while the host thread was switching interpreters (or while
+// another unit's bot slept) would never hand it back, and the host would
+// wait for ever. While a match runs, the watcher therefore looks at the lock
+// every kLockWatchInterval: a thread that holds it outside its own
+// interpreter's stretch of bot code (while the host runs elsewhere) is asked
+// to let go, as a waiter of its own interpreter would ask, and the host goes
+// on. The watcher looks as long as it knows a bot interpreter (one left open
+// with threads it could not stop stays known for good). A thread that keeps
+// the lock through those requests (inside one long C
+// call) is cut short at the hard deadline of what the host is waiting in, or
+// after kHardSpanFactor x kSetUpSpanSeconds when nothing is armed: the
+// process ends with the exit code of the team whose thread holds the lock.
+
+// Where the host thread runs bot code now: `state` is the thread state it is
+// about to make current (the main interpreter's between stretches). Threads
+// of that interpreter may hold the lock; those of every other bot
+// interpreter may not. Called with the GIL held, right before the switch.
+void set_host_position(PyThreadState* state);
+
+// The bot interpreters, for naming the team whose thread holds the lock.
+// `host_state` is the thread state the runner made with the interpreter, and
+// the calling thread is the host thread.
+void watch_bot_interpreter(PyThreadState* host_state, int team, std::string label);
+// After the interpreter has ended (an interpreter left open stays watched).
+void forget_bot_interpreter(PyInterpreterState* interpreter, std::int64_t id);
+// When Python shuts down: the watcher stops looking at the lock.
+void forget_all_bot_interpreters();
+
 
 }  // namespace orlix::runner

@@ -7,10 +7,10 @@
 // starts no thread. Delivering SystemExit needs the GIL, which a bot in a
 // long C call may hold for ever, so the watcher hands each delivery to the
 // watchdog's own delivery thread (delivery.cpp) and stays free to end the
-// process at the hard deadline. That thread is per watchdog because Python
-// 3.12 asks the GIL holder to let go only through the eval loop of the
-// waiter's own interpreter: a delivery stuck waiting for one interpreter
-// must not hold up the delivery into the next.
+// process at the hard deadline. That thread is per watchdog so that a
+// delivery stuck waiting for the GIL in one bot's long C call does not hold
+// up the delivery into the next. While it knows bot interpreters the watcher
+// also looks at the interpreter lock every kLockWatchInterval (lock_watch.cpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "runner/process_exit.h"
+#include "runner/watchdog/interpreter_lock.h"
 #include "runner/watchdog/watchdog_shared.h"
 
 namespace orlix::runner {
@@ -26,6 +27,12 @@ namespace orlix::runner {
 namespace {
 
 void request_delivery(const std::shared_ptr<WatchdogShared>& shared) {
+  if (shared->delivering) {
+    // The last delivery still waits for the GIL: ask the guarded
+    // interpreter again to let go of it.
+    orlix_ask_to_let_go(shared->interpreter, shared->interpreter_id);
+    return;
+  }
   if (!shared->delivery_thread) {
     try {
       start_delivery_thread(shared);
@@ -51,6 +58,11 @@ void watch() {
       }
       const auto next = std::min(shared->next_delivery, *shared->hard_deadline);
       wake = wake ? std::min(*wake, next) : next;
+    }
+    if (!w.lock.interpreters.empty()) {
+      watch_the_lock(w, now);
+      const auto next_look = now + kLockWatchInterval;
+      wake = wake ? std::min(*wake, next_look) : next_look;
     }
     w.wakes_by = wake ? *wake : WatchdogClock::time_point::max();
     if (wake) {
@@ -89,12 +101,21 @@ void Watcher::unlist(WatchdogShared& shared) {
 }
 
 void end_process_for_overrun(const WatchdogShared& shared) {
-  const int code = team_exit_code(shared.team);
   char span[32];
   std::snprintf(span, sizeof span, "%g", shared.hard_span_seconds);
+  // The host may be stuck only waiting for the lock that another bot's
+  // thread keeps: that bot is the one to blame.
+  if (const std::optional<WatchedInterpreter> holder = bot_thread_holding_the_lock(watcher(), shared.bot_state)) {
+    const int code = team_exit_code(holder->team);
+    write_standard_error("[engine] " + holder->label + ": a thread of its bot held the interpreter lock while " +
+                         shared.label + " passed its hard deadline (" + span +
+                         " s after arming); ending the process with exit code " + std::to_string(code) + "\n");
+    end_engine_process(code);
+  }
+  const int code = team_exit_code(shared.team);
   write_standard_error("[engine] " + shared.label + " passed its hard deadline (" + span +
-                               " s after arming) and is stuck; ending the process with exit code " +
-                               std::to_string(code) + "\n");
+                       " s after arming) and is stuck; ending the process with exit code " + std::to_string(code) +
+                       "\n");
   end_engine_process(code);
 }
 
