@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "wire/file_open.h"
+
 namespace orlix {
 namespace {
 
@@ -30,8 +32,11 @@ constexpr std::size_t kFirstBlock = 64 * 1024;
 
 FileResult<FileBytes> read_whole_file(const std::string& path) {
   if (auto checked = check_path(path); !checked) return file_failure(std::move(checked.error()));
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd() < 0) return file_failure(os_error(errno));
+  // Only a regular file: a FIFO would block, and a device such as
+  // /dev/zero never ends.
+  auto opened = open_file(path, O_RDONLY, 0, AcceptedFiles::Regular);
+  if (!opened) return file_failure(std::move(opened.error()));
+  FileHandle file(*opened);
 
   // The size that fstat reports is not trusted: a sparse or growing file can
   // claim far more than it holds, or than memory can take. The block grows

@@ -6,12 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "wire/file_open.h"
+
 namespace orlix {
 namespace {
 
-bool is_folder(const std::string& path) {
+// What a failed mkdir of `path` with `error` comes to: 0 when a folder is
+// there after all (made by someone else in the meantime, or on a file system
+// that reports EROFS or EACCES before EEXIST); ENOTDIR when a file is in the
+// way, as open() would say of a path below it; for EEXIST with nothing to
+// look at (a dangling link) the error of looking; else `error`.
+int mkdir_failure(const std::string& path, int error) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) return error == EEXIST ? errno : error;
+  if (S_ISDIR(info.st_mode)) return 0;
+  return error == EEXIST ? ENOTDIR : error;
 }
 
 // mkdir -p: tries the folder itself first and walks up only when a folder
@@ -26,8 +35,7 @@ int create_folders(const std::filesystem::path& folder) {
     if (::mkdir(name.c_str(), 0777) == 0) return 0;
     error = errno;
   }
-  // Also covers a folder made by someone else in the meantime.
-  return is_folder(name) ? 0 : error;
+  return mkdir_failure(name, error);
 }
 
 }  // namespace
@@ -40,9 +48,11 @@ FileResult<void> create_parent_folders(const std::string& path) {
 }
 
 FileResult<OutputFile> OutputFile::create(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return file_failure(os_error(errno));
-  return OutputFile(fd);
+  // A character device such as /dev/null takes the replay; a FIFO would
+  // block until something reads it.
+  auto fd = open_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, AcceptedFiles::RegularOrCharacterDevice);
+  if (!fd) return file_failure(std::move(fd.error()));
+  return OutputFile(*fd);
 }
 
 OutputFile::~OutputFile() {

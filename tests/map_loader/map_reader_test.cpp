@@ -13,6 +13,7 @@
 
 #include "map_bytes.h"
 #include "map_loader/map_reader.h"
+#include "support/special_files.h"
 
 namespace orlix::testing {
 namespace {
@@ -122,6 +123,29 @@ TEST_F(MapFile, FailuresCarryTheirText) {
     const auto map = load_map(c.path);
     ASSERT_FALSE(map) << c.path;
     EXPECT_EQ(map.error().text, c.expected) << c.path;
+  }
+}
+
+// Nothing but a regular file is opened as a map, and nothing blocks: a FIFO
+// without a writer would keep open() waiting for ever, /dev/zero never ends.
+TEST_F(MapFile, SpecialFilesFailAtOnce) {
+  const std::string map = write("good.map", kTwoCores);
+  std::filesystem::create_symlink(map, folder_ / "link.map");
+  std::filesystem::create_symlink(folder_, folder_ / "folder_link");
+  struct Case {
+    std::string path;
+    std::string expected;  // "" when it loads
+  } cases[] = {
+      {make_fifo(folder_ / "pipe.map"), "not a regular file"},
+      {make_socket(folder_ / "socket.map"), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {(folder_ / "folder_link").string(), "Is a directory (os error 21)"},
+      {(folder_ / "link.map").string(), ""},  // a link to a map is the map
+  };
+  for (const Case& c : cases) {
+    const auto loaded = load_map(c.path);
+    EXPECT_EQ(loaded ? "" : loaded.error().text, c.expected) << c.path;
   }
 }
 

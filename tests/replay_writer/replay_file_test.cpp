@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "replay/replay_writer.h"
+#include "support/special_files.h"
 
 namespace orlix {
 namespace {
@@ -79,11 +81,14 @@ TEST_F(ReplayFile, ReplacesAnExistingFile) {
 
 TEST_F(ReplayFile, FailuresCarryTheOperatingSystemsText) {
   std::ofstream(folder_ / "plain") << "not a folder";
+  fs::create_symlink(folder_ / "missing", folder_ / "dangling");
   struct Case {
     fs::path path;
     const char* expected;
   } cases[] = {
-      {folder_ / "plain" / "replay.replay26", "File exists (os error 17)"},
+      // mkdir of "plain" meets the file: the path cannot lie below it.
+      {folder_ / "plain" / "replay.replay26", "Not a directory (os error 20)"},
+      {folder_ / "dangling" / "replay.replay26", "No such file or directory (os error 2)"},
       {folder_ / "plain" / "sub" / "replay.replay26", "Not a directory (os error 20)"},
       {folder_, "Is a directory (os error 21)"},
       // Cut at the NUL byte the path would name "plain" itself.
@@ -96,6 +101,32 @@ TEST_F(ReplayFile, FailuresCarryTheOperatingSystemsText) {
     EXPECT_EQ(written.error().text, c.expected) << c.path;
   }
   EXPECT_EQ(file_text(folder_ / "plain"), "not a folder");
+}
+
+// The replay goes to a regular file or a character device; a FIFO would keep
+// open() waiting for a reader, so it and the other special files fail at once.
+TEST_F(ReplayFile, SpecialFilesFailAtOnceAndDevNullTakesTheReplay) {
+  const std::string fifo = testing::make_fifo(folder_ / "pipe.replay26");
+  const std::string fifo_with_reader = testing::make_fifo(folder_ / "read.replay26");
+  const int reader = ::open(fifo_with_reader.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    std::string path;
+    std::string expected;  // "" when it is written
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {fifo_with_reader, "not a regular file"},
+      {testing::make_socket(folder_ / "socket.replay26"), "not a regular file"},
+      {"/dev/null", ""},
+  };
+  for (const Case& c : cases) {
+    const auto written = write(c.path);
+    EXPECT_EQ(written ? "" : written.error().text, c.expected) << c.path;
+  }
+  char byte = 0;
+  EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing was written into it
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

@@ -103,6 +103,47 @@ TEST_F(SourceReader, FollowsFolderLinksAndCutsLoopsShort) {
                                                      {"linked", "U = 1\n"}}));
 }
 
+// Level k (0 to 20) holds m.py and, below level 20, the links a and b, both
+// to level k + 1: 2^20 link paths lead to level 20, but each level is one
+// real folder and is walked once, under the first link the listing gives.
+TEST_F(SourceReader, ReadsEachRealFolderOnceWhateverItsLinks) {
+  constexpr int kDepth = 20;
+  const auto level = [&](int k) { return bots_.path() / ("level" + std::to_string(k)); };
+  for (int k = 0; k <= kDepth; ++k) {
+    bots_.write(level(k) / "m.py", "LEVEL = " + std::to_string(k) + "\n");
+    if (k == kDepth) break;
+    fs::create_directory_symlink(level(k + 1), level(k) / "a");
+    fs::create_directory_symlink(level(k + 1), level(k) / "b");
+  }
+  const BotSourceMap sources = read_bot_sources(level(0) / "m.py");
+
+  // One module per level; level k + 1 is named by level k's folder path and
+  // one of its two links.
+  ASSERT_EQ(sources.size(), static_cast<std::size_t>(kDepth + 1));
+  std::string folder;  // level k's folder path as walked, "a.b.a." and so on
+  for (int k = 0; k <= kDepth; ++k) {
+    const std::string text = "LEVEL = " + std::to_string(k) + "\n";
+    if (k > 0) {
+      const bool by_a = sources.contains(folder + "a.m");
+      const bool by_b = sources.contains(folder + "b.m");
+      ASSERT_NE(by_a, by_b) << "level " << k << " below " << folder;
+      folder += by_a ? "a." : "b.";
+    }
+    ASSERT_EQ(sources.count(folder + "m"), 1u) << folder;
+    EXPECT_EQ(sources.at(folder + "m"), text) << folder;
+  }
+}
+
+TEST_F(SourceReader, AFolderReachedAgainAcrossTheTreeAddsNothing) {
+  bots_.write("a/main.py", "");
+  bots_.write("shared/util.py", "U = 1\n");
+  fs::create_directory_symlink(bots_.path() / "shared", bots_.path() / "a" / "first");
+  fs::create_directory_symlink(bots_.path() / "shared", bots_.path() / "a" / "second");
+  const BotSourceMap sources = read_bot_sources(entry());
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_EQ(sources.count("first.util") + sources.count("second.util"), 1u);
+}
+
 TEST_F(SourceReader, BareEntryPathReadsTheWorkingDirectory) {
   bots_.write("a/main.py", "here = 1\n");
   const fs::path before = fs::current_path();
@@ -192,6 +233,63 @@ TEST_F(SourceReader, DeciphersEveryFileFromItsFirstByte) {
   const BotSourceMap sources = read_bot_sources_encrypted(entry(), kNistKey);
   EXPECT_EQ(sources, (BotSourceMap{{"main", main}, {"lib.helper", helper}}));
   EXPECT_EQ(read_bot_sources(entry()).count("main"), 0u);  // the plain reader sees ciphertext
+}
+
+// ---- Limits ----
+
+TEST_F(SourceReader, ABotBeyondALimitGivesOnlyTheTooLargeModule) {
+  // Five entries: main.py, notes.txt, lib, lib/x.py, lib/y.py; 10 bytes of .py.
+  bots_.write("a/main.py", "m = 1\n");
+  bots_.write("a/notes.txt", "not read, but listed");
+  bots_.write("a/lib/x.py", "");
+  bots_.write("a/lib/y.py", "y=1\n");
+  const BotSourceMap whole{{"main", "m = 1\n"}, {"lib.x", ""}, {"lib.y", "y=1\n"}};
+  const auto too_large = [](SourceLimits limits) {
+    return BotSourceMap{{too_large_module(limits), std::string(kTooLargeSource)}};
+  };
+  struct Case {
+    const char* name;
+    SourceLimits limits;
+    bool fits;
+  } cases[] = {
+      {"at both limits", {5, 10}, true},
+      {"one entry too many", {4, 10}, false},
+      {"one byte too many", {5, 9}, false},
+      {"no entries allowed", {0, 10}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_bot_sources(entry(), c.limits), c.fits ? whole : too_large(c.limits)) << c.name;
+    EXPECT_EQ(read_bot_sources_encrypted(entry(), kNistKey, c.limits).count(too_large_module(c.limits)),
+              c.fits ? 0u : 1u)
+        << c.name;
+  }
+  EXPECT_EQ(too_large_module({}), "bot folder too large: more than 100000 entries or 33554432 bytes of *");
+}
+
+TEST_F(SourceReader, LinkPathsCountOnlyTheirOwnEntries) {
+  // Four entries: m.py, the two links, and the linked folder's m.py once.
+  bots_.write("a/m.py", "");
+  bots_.write("next/m.py", "");
+  fs::create_directory_symlink(bots_.path() / "next", bots_.path() / "a" / "x");
+  fs::create_directory_symlink(bots_.path() / "next", bots_.path() / "a" / "y");
+  EXPECT_EQ(read_bot_sources(bots_.path() / "a" / "m.py", {4, 100}).size(), 2u);
+  EXPECT_EQ(read_bot_sources(bots_.path() / "a" / "m.py", {3, 100}),
+            (BotSourceMap{{too_large_module({3, 100}), std::string(kTooLargeSource)}}));
+}
+
+TEST_F(SourceReader, AHugeFileIsReadOnlyUpToTheByteLimit) {
+  // Sparse: it claims 100 GiB and holds none of it. Reading all of it would
+  // take minutes and more memory than there is.
+  bots_.write("a/main.py", "");
+  const fs::path huge = bots_.write("a/huge.py", "");
+  fs::resize_file(huge, std::uintmax_t{100} << 30);
+  const SourceLimits limits;
+  EXPECT_EQ(read_bot_sources(entry()),
+            (BotSourceMap{{too_large_module(limits), std::string(kTooLargeSource)}}));
+  fs::resize_file(huge, limits.bytes);  // exactly the limit: NUL bytes are UTF-8
+  const BotSourceMap sources = read_bot_sources(entry());
+  ASSERT_EQ(sources.count("huge"), 1u);
+  EXPECT_EQ(sources.at("huge").size(), limits.bytes);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ const ValidationCase kCases[] = {
      "SyntaxError: invalid syntax (util.py, line 1)"},
     {"indentation_error", {{"main", "if True:\npass\n"}},
      "IndentationError: expected an indented block after 'if' statement on line 1 (main.py, line 2)"},
+    // What a bot folder beyond the reader's limits gives.
+    {"too_large_bot",
+     {{too_large_module({}), std::string(kTooLargeSource)}},
+     "SyntaxError: invalid syntax (bot folder too large: more than 100000 entries or 33554432 bytes of *.py, "
+     "line 1)"},
     {"first_bad_file_in_map_order",
      {{"a", "try:\n    pass\nexcept:\n    pass\n"}, {"b", "try:\n    pass\nfinally:\n    pass\n"}},
      "ValueError: <bot>/a.py:3: bare `except:` is not allowed; use a specific exception type"},
