@@ -11,7 +11,10 @@
 //   4. a Controller call in round 1999 of a match with many units and in a
 //      third match in the same process, against round 1; and, last, what the
 //      same call costs once plain resets have used up the process-wide tags
-//      of immutable classes, and after the runner's own reset.
+//      of immutable classes, and after the runner's own reset;
+//   5. engine overhead per unit turn for a bot whose Player() starts 4
+//      worker threads that wait on a queue for the whole match, against the
+//      idle bot of 1.
 //
 //   runner_bench                  all figures
 //   runner_bench memory-unit      (3., in a process of its own)
@@ -85,9 +88,27 @@ class Player:
             print((time.perf_counter_ns() - start) / 2000)
 )";
 
-std::string write_bot(const std::filesystem::path& folder) {
+// For 5.: unit 1 notes the clock in rounds 1 and 1999, so that set-up and
+// ending stay out of the figure; once idle, once with 4 worker threads made
+// in Player() that wait on a queue for the whole match.
+constexpr const char* kClockedIdle = R"(import time
+class Player:
+    def run(self, controller):
+        if controller.get_id() == 1 and controller.get_current_round() in (1, 1999):
+            print(time.perf_counter_ns())
+)";
+constexpr const char* kClockedWorkers = R"(
+import queue, threading
+class Player(Player):
+    def __init__(self):
+        self.jobs = queue.Queue()
+        for _ in range(4):
+            threading.Thread(target=self.jobs.get, daemon=True).start()
+)";
+
+std::string write_bot(const std::filesystem::path& folder, const std::string& source = kBot) {
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "main.py") << kBot;
+  std::ofstream(folder / "main.py") << source;
   return (folder / "main.py").string();
 }
 
@@ -335,6 +356,24 @@ CallCosts played_match(const std::filesystem::path& root, const std::string& bot
   return costs;
 }
 
+// Seconds per unit turn from round 1 to round 1999, by the clock of a bot
+// written from kClockedIdle.
+double clocked_turn_seconds(const std::filesystem::path& root, const std::string& bot) {
+  MatchContext context = new_context(root, bot);
+  run_rounds(context);
+  end_all_unit_interpreters(context);
+  double stamps[2] = {0, 0};
+  auto game = context.game.read();
+  for (int round : {1, 1999}) {
+    for (const RecorderEvent& event : game->recorder.turns()[static_cast<std::size_t>(round)]) {
+      if (const auto* record = std::get_if<event::TurnRecord>(&event); record && record->unit_id == 1) {
+        stamps[round == 1 ? 0 : 1] = std::stod(record->output) * 1e-9;
+      }
+    }
+  }
+  return (stamps[1] - stamps[0]) / (1998.0 * static_cast<double>(game->unit_order().size()));
+}
+
 // Seconds per Controller.get_id() call, timed by Python code in the main
 // interpreter on a Controller for unit 1.
 double main_call_seconds(MatchContext& context) {
@@ -412,6 +451,16 @@ int main(int argc, char** argv) {
                 costs[0].round_1 * 1e9, costs[0].round_1999 * 1e9, costs[0].round_1999 / costs[0].round_1);
     std::printf("                     third match: round 1 %6.1f ns   round 1999 %6.1f ns   ratio to match 1 round 1 %.2fx\n",
                 costs[2].round_1 * 1e9, costs[2].round_1999 * 1e9, costs[2].round_1999 / costs[0].round_1);
+
+    // The worker threads never stop, so their interpreters are left open
+    // when they end: measured after the rest.
+    const std::string clocked_idle = write_bot(work / "clocked_idle", kClockedIdle);
+    const std::string clocked_workers = write_bot(work / "clocked_workers", std::string(kClockedIdle) + kClockedWorkers);
+    const double idle_turn = std::min(clocked_turn_seconds(root, clocked_idle), clocked_turn_seconds(root, clocked_idle));
+    const double worker_turn =
+        std::min(clocked_turn_seconds(root, clocked_workers), clocked_turn_seconds(root, clocked_workers));
+    std::printf("5. rounds 1-1999:    4 idle worker threads per unit %8.2f us per turn   idle bot %8.2f us   ratio %.2fx\n",
+                worker_turn * 1e6, idle_turn * 1e6, worker_turn / idle_turn);
 
     // Last: the fault that giving the class its tag back avoids. Nothing
     // that needs fresh type tags may run after this in this process.

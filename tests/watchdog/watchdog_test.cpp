@@ -265,5 +265,15 @@ TEST(HardDeadline, StuckBotEndsTheProcessWithItsTeamsCode) {
   }
 }
 
+TEST(HardDeadline, ABotThreadHoldingTheLockEndsTheProcessWithItsOwnTeamsCode) {
+  // The guarded bot (team A, unit 7) waits for the GIL that a thread of
+  // team B's unit 8 keeps in one C call: team B is the one blamed.
+  const ChildRun run = run_child("0", "other_thread");
+  EXPECT_EQ(run.exit_code, 11) << run.err;
+  EXPECT_EQ(run.err,
+            "[engine] unit 8: a thread of its bot held the interpreter lock while unit 7 passed its hard deadline "
+            "(1 s after arming); ending the process with exit code 11\n");
+}
+
 }  // namespace
 }  // namespace orlix::runner
