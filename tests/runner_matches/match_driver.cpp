@@ -31,15 +31,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bindings/controller/controller_module.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "game/fault.h"
 #include "runner/run_match.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -123,8 +118,9 @@ void start_python() {
   PyPreConfig preconfig;
   PyPreConfig_InitIsolatedConfig(&preconfig);
 #if defined(__SANITIZE_ADDRESS__)
-  // As in the embedded test harness: Python's own checks on its allocator,
-  // its objects in its arenas, out of the leak checker's sight.
+  // Python's own checks on its allocator, as in the embedded test harness.
+  // Leaks are not looked for in this process: the interpreter keeps memory
+  // to the end (the objects that gc.freeze moved aside, OpenSSL's tables).
   preconfig.allocator = PYMEM_ALLOCATOR_PYMALLOC_DEBUG;
 #endif
   PyStatus status = Py_PreInitialize(&preconfig);
@@ -136,12 +132,6 @@ void start_python() {
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) Py_ExitStatusException(status);
-  // The Controller class and EngineFault live as long as the process, as
-  // when the engine module is imported.
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler lifetime_objects;
-#endif
-  orlix::bindings::controller_module();
 }
 
 void print_result(const MatchResult& r) {
