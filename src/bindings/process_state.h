@@ -1,7 +1,7 @@
 #pragma once
 // The objects that exist once per process and serve every interpreter: the
-// Controller class, EngineFault, the module `controller_mod` and the table of
-// type caches. Each extension module that links the binding libraries has
+// Controller class, EngineFault, the module `controller_mod`, the table of
+// type caches and whose turn it is. Each extension module that links the binding libraries has
 // its own copy of their code and statics (their symbols are hidden), so the
 // objects are not kept in statics: the first copy that needs them, in the
 // main interpreter, makes them and leaves a capsule in the main interpreter's
@@ -26,6 +26,11 @@ struct ProcessState {
   PyObject* engine_fault;
   CacheTable* (*cache_table)();  // the calling thread's table, in the maker's copy
   PyObject* controller_module;   // made on the first request from the main interpreter
+  // Whose turn it is (turn_owner.h): kept here so that the copy that runs
+  // the match and the copy whose code the Controller's methods are see the
+  // same values.
+  bool turns_enforced;
+  std::uint32_t acting_unit;  // 0: no unit's turn (ids start at 1)
 };
 
 namespace detail {

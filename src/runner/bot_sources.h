@@ -29,6 +29,9 @@ struct SourceKey {
   std::array<std::uint8_t, 16> counter_block{};
 };
 
+// The two teams' keys (index 0 team A, 1 team B).
+using SourceKeys = std::array<SourceKey, 2>;
+
 // The folder a bot's files are read from: the folder part of the entry path
 // as given, or "." when it has none.
 std::filesystem::path bot_root(const std::filesystem::path& entry_path);

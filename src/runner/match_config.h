@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "runner/bot_sources.h"
+
 namespace orlix::runner {
 
 struct MatchConfig {
@@ -17,9 +19,12 @@ struct MatchConfig {
   std::uint64_t turn_timeout_ms = 0;  // 0: no turn budget
   std::uint64_t seed = 1;
   std::uint64_t max_time_s = 550;  // carried along; nothing consults it
+  // With both `source_keys`: the bots are read deciphered and imported from
+  // memory, under the lock-down. Otherwise the plain path.
   bool encrypted_sources = false;
   bool strip_replay = false;
   bool reverse_unit_order = false;
+  std::optional<SourceKeys> source_keys;  // supplied by the caller only; none is stored in the engine
 };
 
 struct MatchResult {

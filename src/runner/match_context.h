@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bindings/game_cell.h"
 #include "bindings/py_ref.h"
+#include "runner/bot_sources.h"
 #include "runner/watchdog/watchdog.h"
 
 namespace orlix::runner {
@@ -43,6 +45,9 @@ struct MatchContext {
   std::map<std::uint32_t, std::uint64_t> time_banks;      // nanoseconds, by unit id
   PyRef controller_class;
   PyRef gc_module;  // the main interpreter's
+  // Both teams' deciphered sources, which every unit imports from; absent on
+  // the plain path, where units import their entry files.
+  std::optional<MemorySources> memory_sources;
   PyThreadState* main_thread_state = nullptr;
   std::uint64_t turn_timeout_ms = 0;
   std::uint64_t max_time_ns = 0;  // nothing reads it

@@ -55,20 +55,32 @@ std::optional<std::string> failure_text(std::optional<PyErrValue> error) {
   return error_text(std::move(*error));
 }
 
-// Steps 6 to 8: both bots validated, then both trial-loaded, always both,
-// before deciding.
-void check_bots(const MatchConfig& config) {
-  const BotSourceMap a = read_bot_sources(config.player_a);
-  const BotSourceMap b = read_bot_sources(config.player_b);
-  std::optional<PyErrValue> invalid_a = validate_bot_sources(a);
-  std::optional<PyErrValue> invalid_b = validate_bot_sources(b);
+// Steps 6 to 8: both bots read, team A's first (deciphered when the match
+// asks for it and carries both keys), validated, then trial-loaded, always
+// both, before deciding. Returns the deciphered sources, which the units
+// import from; nothing on the plain path.
+std::optional<MemorySources> check_bots(const MatchConfig& config) {
+  const bool deciphered = config.encrypted_sources && config.source_keys.has_value();
+  MemorySources sources;
+  if (deciphered) {
+    sources[0] = read_bot_sources_encrypted(config.player_a, (*config.source_keys)[0]);
+    sources[1] = read_bot_sources_encrypted(config.player_b, (*config.source_keys)[1]);
+  } else {
+    sources[0] = read_bot_sources(config.player_a);
+    sources[1] = read_bot_sources(config.player_b);
+  }
+  std::optional<PyErrValue> invalid_a = validate_bot_sources(sources[0]);
+  std::optional<PyErrValue> invalid_b = validate_bot_sources(sources[1]);
   exit_if_bots_failed("validation", failure_text(std::move(invalid_a)), failure_text(std::move(invalid_b)));
+  std::optional<MemorySources> memory_sources;
+  if (deciphered) memory_sources = std::move(sources);
   PyThreadState* main_state = PyThreadState_Get();
   const std::optional<std::string> load_a =
-      trial_load_bot(main_state, config.engine_root, std::nullopt, config.player_a, 0);
+      trial_load_bot(main_state, config.engine_root, memory_sources, config.player_a, 0);
   const std::optional<std::string> load_b =
-      trial_load_bot(main_state, config.engine_root, std::nullopt, config.player_b, 1);
+      trial_load_bot(main_state, config.engine_root, memory_sources, config.player_b, 1);
   exit_if_bots_failed("to load", load_a, load_b);
+  return memory_sources;
 }
 
 Game load_game(const MatchConfig& config) {
@@ -138,7 +150,7 @@ void raise_replay_write_error(const std::string& replay, const std::string& erro
 
 MatchResult run_match(const MatchConfig& config) {
   prepare_main_interpreter(config);
-  check_bots(config);
+  std::optional<MemorySources> memory_sources = check_bots(config);
   Game game = load_game(config);
   seed_python_random(import_module("random").get(), config.seed);
 
@@ -150,6 +162,7 @@ MatchResult run_match(const MatchConfig& config) {
   context.player_a = config.player_a;
   context.player_b = config.player_b;
   context.engine_root = config.engine_root;
+  context.memory_sources = std::move(memory_sources);
   context.main_thread_state = PyThreadState_Get();
   context.turn_timeout_ms = config.turn_timeout_ms;
   context.max_time_ns = saturating_mul(config.max_time_s, 1'000'000'000);

@@ -2,7 +2,7 @@
 
 #include "bindings/py_convert/type_cache.h"
 #include "game/fault.h"
-#include "runner/bot_import.h"
+#include "runner/bot_loading.h"
 #include "runner/bot_interpreter.h"
 #include "runner/bot_threads.h"
 #include "runner/interpreter_visit.h"
@@ -24,13 +24,7 @@ PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
     bindings::insert_type_cache(bindings::build_type_cache());
   });
   if (!cached) return cached;
-  PyOutcome<PyRef> player;
-  if (memory_sources) {
-    if (auto stub = run_script_in_main(THREAD_STUB_SCRIPT); !stub) return stub;
-    player = import_bot_from_memory((*memory_sources)[static_cast<std::size_t>(team)]);
-  } else {
-    player = import_bot_from_file(entry_path);
-  }
+  PyOutcome<PyRef> player = load_player_class(memory_sources, entry_path, team);
   if (!player) return std::unexpected(std::move(player.error()));
   return {};  // the class is released here
 }

@@ -5,7 +5,7 @@
 #include "game/removal.h"
 #include "game/text_form.h"
 #include "runner/bot_interpreter.h"
-#include "runner/bot_import.h"
+#include "runner/bot_loading.h"
 #include "runner/bot_threads.h"
 #include "runner/interpreter_visit.h"
 #include "runner/controller_class_reset.h"
@@ -56,7 +56,10 @@ void prepare(MatchContext& context, UnitInterpreter& unit, Team team) {
   // package) lives as long as the interpreter: kept out of the collections
   // every 200 rounds, which then walk only the bot's own objects.
   call_method(gc.get(), "freeze");
-  PyRef player_class = value_or_raise(import_bot_from_file(team == Team::A ? context.player_a : context.player_b));
+  const std::string& entry = team == Team::A ? context.player_a : context.player_b;
+  PyRef player_class =
+      value_or_raise(load_player_class(context.memory_sources, entry, static_cast<int>(team_index(team))));
+  value_or_raise(lock_down_if_in_memory(context.memory_sources));
   unit.player = checked(PyObject_CallNoArgs(player_class.get()));
 }
 

@@ -160,6 +160,9 @@ const std::vector<SnippetCase> kTyped = {
      raises("TypeError", "argument 'direction': 'int' object cannot be converted to 'PyString'")},
     {"InvalidDirection", plain, py("class V:\n    value = 'North'\nresult = bot.can_build_conveyor((6, 6), V())"),
      raises("ValueError", "invalid direction")},
+    {"DirectionWithALoneSurrogate", plain,
+     py("class V:\n    value = '\\ud83d'\nresult = bot.build_gunner((6, 6), V())"),
+     raises("ValueError", "invalid direction")},
     {"BadTarget", plain, py("bot.can_build_bridge((6, 6), [6, 8])"),
      raises("TypeError", "argument 'target': 'list' object cannot be converted to 'PyTuple'")},
     {"MissingTarget", plain, py("bot.build_bridge((6, 6))"),
@@ -206,6 +209,13 @@ const std::vector<SnippetCase> kGeneric = {
      raises("GameError", "GameError: build: target position required for bridge")},
     {"UnsupportedValue", plain, py("class T:\n    value = 'Road'\nbot.build(T(), (6, 6))"),
      raises("GameError", "GameError: build: unsupported entity type 'Road'")},
+    // A text that UTF-8 cannot hold names no kind; the refusal shows it as
+    // Python writes it.
+    {"LoneSurrogateValue", plain, py("class T:\n    value = '\\ud800'\nbot.can_build(T(), (6, 6))"),
+     raises("GameError", "GameError: can_build: unsupported entity type '\\ud800'")},
+    {"NameWithALoneSurrogate", plain,
+     py("class T:\n    value = 'road\\udc80\\u00e9'\nbot.build(T(), (6, 6))"),
+     raises("GameError", "GameError: build: unsupported entity type 'road\\udc80\xC3\xA9'")},
     {"UnbuildableKind", plain, py("bot.can_build(E.CORE, (6, 6))"),
      raises("GameError", "GameError: can_build: unsupported entity type 'core'")},
     // A kind is refused before anything is asked of `extra`.
@@ -223,6 +233,9 @@ const std::vector<SnippetCase> kGeneric = {
      py("class T:\n    @property\n    def value(self):\n        raise KeyboardInterrupt('stop')\n"
         "bot.can_build(T(), (6, 6))"),
      raises("KeyboardInterrupt", "stop")},
+    {"LoneSurrogateDirectionWrapped", plain,
+     py("class V:\n    value = '\\ud800'\nbot.can_build(E.CONVEYOR, (6, 6), V())"),
+     raises("GameError", "ValueError: invalid direction")},
     {"InvalidDirectionWrapped", plain, py("class V:\n    value = 'North'\nbot.build(E.GUNNER, (6, 6), V())"),
      raises("GameError", "ValueError: invalid direction")},
     // The conversion of `extra` carries no argument name.

@@ -68,6 +68,12 @@ const std::vector<SnippetCase> kDirections = {
      raises("ValueError", "invalid direction")},
     {"CenterSpeltWithEr", plain, "probe.direction(type('D', (), {'value': 'center'})())",
      raises("ValueError", "invalid direction")},
+    // A text that UTF-8 cannot hold names no direction.
+    {"LoneSurrogate", plain, "probe.direction(type('D', (), {'value': '\\ud800'})())",
+     raises("ValueError", "invalid direction")},
+    {"NameFollowedByALoneSurrogate", plain,
+     "class S(str): pass\nresult = probe.direction(type('D', (), {'value': S('north\\udfff')})())",
+     raises("ValueError", "invalid direction")},
     {"NoValue", plain, "probe.direction(object())",
      raises("AttributeError", "'object' object has no attribute 'value'")},
     {"ValueNotAStr", plain, "probe.direction(type('D', (), {'value': 3})())",
@@ -77,6 +83,10 @@ const std::vector<SnippetCase> kDirections = {
      "orlix.EntityType.BREACH, orlix.EntityType.LAUNCHER)]",
      value("[0, 1, 2, 3]")},
     {"NonTurretKind", plain, "probe.turret_type(orlix.EntityType.ROAD)",
+     raises("ValueError",
+            "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "
+            "EntityType.LAUNCHER")},
+    {"TurretLoneSurrogate", plain, "probe.turret_type(type('T', (), {'value': 'gunner\\ud800'})())",
      raises("ValueError",
             "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "
             "EntityType.LAUNCHER")},
@@ -103,6 +113,11 @@ const std::vector<SnippetCase> kIntegers = {
      raises("TypeError", "argument 'amount': 'float' object cannot be interpreted as an integer")},
     {"TextFromStrOrNone", plain, "class S(str): pass\nresult = (probe.text(S('hi')), probe.text(None))",
      value("('hi', None)")},
+    // A text taken whole, not matched against names, is refused when UTF-8
+    // cannot hold it.
+    {"TextWithALoneSurrogate", plain, "probe.text('hi\\ud800')",
+     raises("UnicodeEncodeError",
+            "'utf-8' codec can't encode character '\\ud800' in position 2: surrogates not allowed")},
     {"TextFromBytes", plain, "probe.text(b'hi')",
      raises("TypeError", "argument 'message': 'bytes' object cannot be converted to 'PyString'")},
 };

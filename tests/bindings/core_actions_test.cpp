@@ -152,6 +152,11 @@ const std::vector<ActionCase> kCases = {
      }},
     {"ResignWithAnInt", plain(), "bot_a.resign(5)",
      raises("TypeError", "argument 'message': 'int' object cannot be converted to 'PyString'"), {}},
+    // A message that UTF-8 cannot hold is refused and changes nothing.
+    {"ResignWithALoneSurrogate", plain(), "bot_a.resign('gg\\ud800')",
+     raises("UnicodeEncodeError",
+            "'utf-8' codec can't encode character '\\ud800' in position 2: surrogates not allowed"),
+     {}},
     {"ResignDestroysOneOfSeveralCores", with(build(Team::A, {6, 1}, Core{})), "bot_a.resign('one')",
      raises("SystemExit", ""), {"Remove 1"}, [](const Game& g) { EXPECT_NE(g.get_entity(7), nullptr); }},
     {"ResignWithoutACore", with([](Scene& s) { destroy_entity(s.game, 1); }), "bot_a.resign('too late')",

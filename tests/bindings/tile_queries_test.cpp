@@ -216,6 +216,13 @@ const std::vector<SnippetCase> kGeometry = {
      "bot_a.get_attackable_tiles_from((5, 5), orlix.Direction.EAST, orlix.EntityType.CORE)",
      raises("ValueError", "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "
                           "EntityType.LAUNCHER")},
+    {"TurretTypeWithALoneSurrogate", tile_scene,
+     "bot_a.can_fire_from((5, 5), orlix.Direction.EAST, type('T', (), {'value': '\\udbff'})(), (5, 4))",
+     raises("ValueError", "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "
+                          "EntityType.LAUNCHER")},
+    {"DirectionWithALoneSurrogate", tile_scene,
+     "bot_a.get_attackable_tiles_from((5, 5), type('D', (), {'value': '\\ud800'})(), orlix.EntityType.GUNNER)",
+     raises("ValueError", "invalid direction")},
     {"DirectionMustBeADirection", tile_scene,
      "bot_a.can_fire_from((5, 5), 3, orlix.EntityType.GUNNER, (5, 4))",
      raises("AttributeError", "'int' object has no attribute 'value'")},

@@ -88,11 +88,13 @@ class MatchCase(unittest.TestCase):
                 out.write(textwrap.dedent(text))
         return os.path.join(root, "main.py")
 
-    def play_calls(self, calls, timeout=CHILD_TIMEOUT_S):
-        """Runs run_game once per (args, kwargs) in one child process."""
+    def play_calls(self, calls, timeout=CHILD_TIMEOUT_S, first_import=None):
+        """Runs run_game once per (args, kwargs) in one child process, which
+        imports the module `first_import` before orlix_engine when one is given."""
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
+        host = ("import %s\n" % first_import if first_import else "") + DRIVER
         done = subprocess.run(
-            [sys.executable, "-B", "-c", DRIVER, json.dumps(calls)],
+            [sys.executable, "-B", "-c", host, json.dumps(calls)],
             cwd=self.folder, env=env, capture_output=True, text=True, timeout=timeout)
         match = Match(done.returncode, done.stdout, done.stderr)
         for line in done.stdout.splitlines():

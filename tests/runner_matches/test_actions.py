@@ -5,7 +5,7 @@ import functools
 import os
 import unittest
 
-from match_harness import ENGINE_ROOT, IDLE_BOT, MatchCase, read_replay, turn_records
+from match_harness import ENGINE_ROOT, IDLE_BOT, MatchCase, map_path, read_replay, turn_records
 
 METHODS_PROBE = """
 class Player:
@@ -111,34 +111,45 @@ class Actions(MatchCase):
 class OutOfTurn(MatchCase):
     """A Controller kept past its turn can still answer queries but cannot act."""
 
-    @needs("resign")
-    def test_an_exit_handler_cannot_resign_after_the_last_round(self):
+    @needs("resign", "draw_indicator_dot")
+    def test_an_exit_handler_cannot_act_after_the_last_round(self):
+        # Also when the host imports controller_mod first, so that the
+        # Controller class and its methods come from that module's copy of
+        # the bindings rather than the engine's.
         bot = self.bot("late", """
             import atexit
             from orlix import GameError
 
-            def resign_late(controller):
-                try:
-                    controller.resign("too late")
-                except (GameError, ValueError) as refused:  # ValueError: the type cache is gone by then
-                    with open("refused.txt", "a") as out:
-                        out.write("%d %s\\n" % (controller.get_id(), refused))
+            def act_late(controller):
+                for name, act in (("draw_indicator_dot", lambda: controller.draw_indicator_dot((0, 0), 1, 2, 3)),
+                                  ("resign", lambda: controller.resign("too late"))):
+                    try:
+                        act()
+                    except (GameError, ValueError) as refused:  # ValueError: the type cache is gone by then
+                        with open("refused.txt", "a") as out:
+                            out.write("%d %s: %s\\n" % (controller.get_id(), name, refused))
 
             class Player:
                 def __init__(self):
                     self.registered = False
                 def run(self, controller):
                     if not self.registered:
-                        atexit.register(resign_late, controller)
+                        atexit.register(act_late, controller)
                         self.registered = True
             """)
-        match = self.play(bot, self.bot("idle", IDLE_BOT))
-        self.assertEqual(match.returncode, 0, match.stderr)
-        self.assertEqual(match.result["turns"], 2000)
-        self.assertIsNone(match.result["resign_message"])
-        self.assertNotEqual(match.result["win_condition"], "resigned")
-        with open(os.path.join(self.folder, "refused.txt")) as refused:
-            self.assertEqual(refused.read(), "1 Unit can act only during its own turn\n")
+        idle = self.bot("idle", IDLE_BOT)
+        refused_path = os.path.join(self.folder, "refused.txt")
+        for first_import in (None, "controller_mod"):
+            with self.subTest(first_import=first_import):
+                match = self.play_calls([[[bot, idle, ENGINE_ROOT, map_path("duel")], {}]], first_import=first_import)
+                self.assertEqual(match.returncode, 0, match.stderr)
+                self.assertEqual(match.result["turns"], 2000)
+                self.assertIsNone(match.result["resign_message"])
+                self.assertNotEqual(match.result["win_condition"], "resigned")
+                with open(refused_path) as refused:
+                    self.assertEqual(refused.read(), "1 draw_indicator_dot: Unit can act only during its own turn\n"
+                                                     "1 resign: Unit can act only during its own turn\n")
+                os.remove(refused_path)
 
     @needs("resign")
     def test_a_finalizer_in_the_periodic_collection_cannot_act(self):

@@ -20,7 +20,11 @@ struct GenericRequest {
 GenericRequest generic_request(GenericBuild method, PyObject* entity_type, std::optional<PyObject*> extra) {
   try {
     const PyRef value = read_value(entity_type);
-    const auto kind = dispatch_build(method, extract_text(value.get()), extra.has_value());
+    // A text that UTF-8 cannot hold names no kind; the refusal shows it
+    // escaped, and the escape names no kind either.
+    const std::optional<std::string_view> name = extract_name(value.get());
+    const std::string shown = name ? std::string() : shown_text(value.get());
+    const auto kind = dispatch_build(method, name ? *name : std::string_view(shown), extra.has_value());
     if (!kind) raise_game_error(kind.error());
     switch ((*kind)->extra) {
       case BuildExtraKind::Direction: return {*kind, extract_direction(*extra)};

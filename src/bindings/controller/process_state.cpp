@@ -17,7 +17,7 @@ constexpr const char* kStateKey = "orlix_engine.process_state";
 // Changes whenever the state or the Controller instance changes shape, so
 // that copies built from other sources do not share objects they would read
 // differently.
-constexpr std::uint64_t kVersion = 1;
+constexpr std::uint64_t kVersion = 2;
 constexpr std::uint64_t kProcessStateLayout =
     kVersion << 32 | sizeof(ProcessState) << 16 | sizeof(Controller);
 
@@ -52,6 +52,8 @@ ProcessState& make_in_main(PyObject* dict) {
       .engine_fault = fault,
       .cache_table = &own_cache_table,
       .controller_module = nullptr,
+      .turns_enforced = false,
+      .acting_unit = 0,
   };
   PyRef capsule = checked(PyCapsule_New(&g_made, kCapsuleName, nullptr));
   checked_status(PyDict_SetItemString(dict, kStateKey, capsule.get()));

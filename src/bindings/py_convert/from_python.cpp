@@ -54,6 +54,23 @@ std::string_view extract_text(PyObject* object) {
   return {utf8, static_cast<std::size_t>(size)};
 }
 
+std::optional<std::string_view> extract_name(PyObject* object) {
+  if (!PyUnicode_Check(object)) raise_cannot_convert(object, "PyString");
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+  if (utf8 == nullptr) {
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw PyErrSet{};
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return std::string_view(utf8, static_cast<std::size_t>(size));
+}
+
+std::string shown_text(PyObject* object) {
+  PyRef bytes = checked(PyUnicode_AsEncodedString(object, "utf-8", "backslashreplace"));
+  return {PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get()))};
+}
+
 namespace {
 bool plain_position(PyObject* object) {
   if (!PyTuple_Check(object)) return false;
@@ -102,7 +119,8 @@ std::optional<Direction> direction_from_value(std::string_view text) {
 
 Direction extract_direction(PyObject* object) {
   PyRef value = read_value(object);
-  const std::optional<Direction> direction = direction_from_value(extract_text(value.get()));
+  const std::optional<std::string_view> name = extract_name(value.get());
+  const std::optional<Direction> direction = name ? direction_from_value(*name) : std::nullopt;
   if (!direction) raise_error(PyExc_ValueError, "invalid direction");
   return *direction;
 }
@@ -112,9 +130,10 @@ TurretType extract_turret_type(PyObject* object) {
       {"gunner", TurretType::Gunner}, {"sentinel", TurretType::Sentinel},
       {"breach", TurretType::Breach}, {"launcher", TurretType::Launcher}}};
   PyRef value = read_value(object);
-  const std::string_view text = extract_text(value.get());
-  for (const auto& [name, type] : kTurrets) {
-    if (name == text) return type;
+  if (const std::optional<std::string_view> text = extract_name(value.get())) {
+    for (const auto& [name, type] : kTurrets) {
+      if (name == *text) return type;
+    }
   }
   raise_error(PyExc_ValueError,
               "turret_type must be one of EntityType.GUNNER, EntityType.SENTINEL, EntityType.BREACH, or "

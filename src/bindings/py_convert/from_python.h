@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "bindings/py_ref.h"
@@ -26,8 +27,17 @@ std::uint64_t extract_u64(PyObject* object);
 // fail with the interpreter's OverflowError), then OverflowError "out of range
 // integral type conversion attempted" from 2^32 on.
 std::uint32_t extract_u32(PyObject* object);
-// A str (or str subclass) as UTF-8, valid while `object` lives.
+// A str (or str subclass) as UTF-8, valid while `object` lives. A str that
+// UTF-8 cannot hold (one with a lone surrogate) raises UnicodeEncodeError:
+// resign refuses such a message and changes nothing.
 std::string_view extract_text(PyObject* object);
+// A str that is looked up among fixed names (a direction, a turret type, a
+// kind to build): its UTF-8 as above, or nothing when UTF-8 cannot hold it,
+// since such a text names nothing. TypeError as extract_text.
+std::optional<std::string_view> extract_name(PyObject* object);
+// How a str that names nothing is shown in a message: its UTF-8, with what
+// UTF-8 cannot hold written as Python writes it in a literal ("\ud800").
+std::string shown_text(PyObject* object);
 
 // An object with integer attributes `x` and `y`, or a tuple of two integers.
 Pos extract_position(PyObject* object);
