@@ -7,7 +7,7 @@ on roads, conveyors and their own core). At the ore it builds a harvester;
 the conveyors carry the titanium back into the core. Next to the harvester,
 which feeds every building beside it, it places a gunner facing the enemy,
 so that the gunner is loaded with titanium and shoots what comes near.
-Gunners fire at the target they are given.
+Gunners fire at the target they are given, unless it is their own team's.
 """
 
 from orlix import Direction, EntityType, Environment, GameError, Position
@@ -84,7 +84,8 @@ class Player:
             if self.gunner_tries == 0:
                 self.ore = None  # on to the next ore
             return
-        if self.ore is None or controller.get_tile_building_id(self.ore) is not None:
+        if (self.ore is None or not controller.is_in_vision(self.ore)
+                or controller.get_tile_building_id(self.ore) is not None):
             self.ore = self.free_ore(controller)
             if self.ore is None:
                 return  # nothing in sight yet
@@ -124,6 +125,13 @@ class Player:
     def run_gunner(self, controller):
         target = controller.get_gunner_target()
         if target is None or not controller.can_fire(target):
+            return
+        # The target is only the first thing in the line of fire, ours too. A
+        # shot hits the builder bot on the tile, or else the building.
+        struck = controller.get_tile_builder_bot_id(target)
+        if struck is None:
+            struck = controller.get_tile_building_id(target)
+        if controller.get_team(struck) == controller.get_team():
             return
         try:
             controller.fire(target)

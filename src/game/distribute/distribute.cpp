@@ -20,8 +20,6 @@ std::int32_t edge_priority(const Edge& edge, std::int32_t source_out_degree,
 
 namespace {
 
-inline constexpr std::int32_t kStackValue = 10;  // what one stack credits at a core
-
 // Working data of one tile for one call. Nothing here outlives the call.
 struct TileWork {
   Entity* building = nullptr;       // the entity whose footprint covers the tile

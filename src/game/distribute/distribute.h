@@ -14,6 +14,9 @@ namespace orlix {
 // source; such one-to-one links always go first.
 inline constexpr std::int32_t kExclusivePriority = INT32_MAX;
 
+// What one stack of titanium or refined axionite credits at a core.
+inline constexpr std::int32_t kStackValue = 10;
+
 // The exclusive priority when the source has exactly one output target that
 // holds a building and the sink exactly one source pointing at it; otherwise
 // minus the round in which the edge last carried a stack (0 if it never did),

@@ -8,22 +8,6 @@ namespace orlix {
 
 namespace {
 
-struct ShotCost {
-  std::int32_t ammo;
-  std::int32_t cooldown;
-};
-constexpr ShotCost kGunnerShot{2, 1};
-constexpr ShotCost kSentinelShot{10, 3};
-constexpr ShotCost kBreachShot{5, 1};
-constexpr ShotCost kLauncherThrow{0, 1};
-
-constexpr std::int32_t kGunnerDamage = 10;
-constexpr std::int32_t kGunnerRefinedDamage = 40;
-constexpr std::int32_t kSentinelDamage = 18;
-constexpr std::int32_t kSentinelStun = 5;  // added to both cooldowns
-constexpr std::int32_t kBreachDamage = 40;
-constexpr std::int32_t kBreachSplashDamage = 20;
-
 // What stands on a tile, as read at one moment.
 struct Occupants {
   std::optional<std::uint32_t> building;

@@ -13,6 +13,24 @@ namespace orlix {
 // Turning a gunner costs this much titanium, whatever the team's cost scale.
 inline constexpr std::int32_t kGunnerRotationCost = 10;
 
+// What one shot takes from the turret: ammunition, and the action cooldown
+// it adds.
+struct ShotCost {
+  std::int32_t ammo;
+  std::int32_t cooldown;
+};
+inline constexpr ShotCost kGunnerShot{2, 1};
+inline constexpr ShotCost kSentinelShot{10, 3};
+inline constexpr ShotCost kBreachShot{5, 1};
+inline constexpr ShotCost kLauncherThrow{0, 1};
+
+inline constexpr std::int32_t kGunnerDamage = 10;
+inline constexpr std::int32_t kGunnerRefinedDamage = 40;
+inline constexpr std::int32_t kSentinelDamage = 18;
+inline constexpr std::int32_t kSentinelStun = 5;  // added to both cooldowns
+inline constexpr std::int32_t kBreachDamage = 40;
+inline constexpr std::int32_t kBreachSplashDamage = 20;
+
 // Faults unless `id` names a turret that holds at least `ammo` rounds; changes
 // nothing. The shots run it before their first change.
 void check_turret_shot(const Game& game, std::uint32_t id, std::int32_t ammo);
