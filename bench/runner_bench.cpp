@@ -1,5 +1,6 @@
 // The match runner's costs, each next to a baseline measured in the same run:
-//   1. engine overhead per unit turn (idle bots, a turn budget) against a
+//   1. engine overhead per unit turn (idle bots, a turn budget; timed by the
+//      bot's clock from round 1 to round 1999) against a
 //      floor program that does with the C API only what every turn must
 //      (swap in, evaluate a cached "None", import io and sys, a StringIO as
 //      sys.stdout, a per-turn object, run, "None" again, getvalue(), swap
@@ -338,12 +339,10 @@ struct CallCosts {
   double round_1999 = 0;
 };
 
-CallCosts played_match(const std::filesystem::path& root, const std::string& bot, double& seconds) {
+CallCosts played_match(const std::filesystem::path& root, const std::string& bot) {
   MatchContext context = new_context(root, bot);
-  const auto start = Clock::now();
   run_rounds(context);
   end_all_unit_interpreters(context);
-  seconds = seconds_since(start);
   CallCosts costs;
   auto game = context.game.read();
   for (int round : {1, 1999}) {
@@ -425,12 +424,14 @@ int main(int argc, char** argv) {
     const double setup = engine_setup_seconds(setup_context);
     const double bare = bare_setup_seconds(units);
 
-    double match_seconds[3];
     CallCosts costs[3];
-    for (int m = 0; m < 3; ++m) costs[m] = played_match(root, bot, match_seconds[m]);
+    for (CallCosts& cost : costs) cost = played_match(root, bot);
     // The best of the three matches, and of three floor runs: the machine is shared.
-    const double best_match = std::min({match_seconds[0], match_seconds[1], match_seconds[2]});
-    const double engine_turn = (best_match - units * setup) / (2000.0 * units);
+    // Timed by the bot's own clock from round 1 to round 1999, so that set-up
+    // and ending stay out; the best of three, as the machine is shared.
+    const std::string clocked_idle = write_bot(work / "clocked_idle", kClockedIdle);
+    const double engine_turn = std::min({clocked_turn_seconds(root, clocked_idle), clocked_turn_seconds(root, clocked_idle),
+                                         clocked_turn_seconds(root, clocked_idle)});
     const double floor_turn = std::min({floor_seconds_per_turn(bot, 2000), floor_seconds_per_turn(bot, 2000),
                                         floor_seconds_per_turn(bot, 2000)});
     const double pipe_turn = pipe_seconds_per_turn(500);
@@ -454,13 +455,12 @@ int main(int argc, char** argv) {
 
     // The worker threads never stop, so their interpreters are left open
     // when they end: measured after the rest.
-    const std::string clocked_idle = write_bot(work / "clocked_idle", kClockedIdle);
     const std::string clocked_workers = write_bot(work / "clocked_workers", std::string(kClockedIdle) + kClockedWorkers);
-    const double idle_turn = std::min(clocked_turn_seconds(root, clocked_idle), clocked_turn_seconds(root, clocked_idle));
-    const double worker_turn =
-        std::min(clocked_turn_seconds(root, clocked_workers), clocked_turn_seconds(root, clocked_workers));
+    const double worker_turn = std::min({clocked_turn_seconds(root, clocked_workers),
+                                         clocked_turn_seconds(root, clocked_workers),
+                                         clocked_turn_seconds(root, clocked_workers)});
     std::printf("5. rounds 1-1999:    4 idle worker threads per unit %8.2f us per turn   idle bot %8.2f us   ratio %.2fx\n",
-                worker_turn * 1e6, idle_turn * 1e6, worker_turn / idle_turn);
+                worker_turn * 1e6, engine_turn * 1e6, worker_turn / engine_turn);
 
     // Last: the fault that giving the class its tag back avoids. Nothing
     // that needs fresh type tags may run after this in this process.
