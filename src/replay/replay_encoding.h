@@ -6,9 +6,11 @@
 // CENTRE and "none" are 0, every other value is the engine's plus one.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -42,9 +44,42 @@ inline constexpr std::uint32_t kReplayMapField = 1;
 inline constexpr std::uint32_t kReplayTurnField = 3;
 inline constexpr std::uint32_t kTurnEventField = 1;
 
-// The ReplayEvent member of each recorder kind: the last two cross over.
-inline constexpr std::array<std::uint32_t, std::variant_size_v<RecorderEvent>> kEventMember{
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
+// The ReplayEvent member of each recorder kind, named by its type: the last
+// two cross over. A kind without its own member here fails the check below.
+template <typename Event>
+inline constexpr std::uint32_t kMemberOf = 0;
+template <> inline constexpr std::uint32_t kMemberOf<event::EntitySnapshot> = 1;
+template <> inline constexpr std::uint32_t kMemberOf<event::Move> = 2;
+template <> inline constexpr std::uint32_t kMemberOf<event::Remove> = 3;
+template <> inline constexpr std::uint32_t kMemberOf<event::ResourceMoves> = 4;
+template <> inline constexpr std::uint32_t kMemberOf<event::HpChange> = 5;
+template <> inline constexpr std::uint32_t kMemberOf<event::RoundStats> = 6;
+template <> inline constexpr std::uint32_t kMemberOf<event::ActionCooldown> = 7;
+template <> inline constexpr std::uint32_t kMemberOf<event::MoveCooldown> = 8;
+template <> inline constexpr std::uint32_t kMemberOf<event::TurnRecord> = 9;
+template <> inline constexpr std::uint32_t kMemberOf<event::IndicatorLine> = 10;
+template <> inline constexpr std::uint32_t kMemberOf<event::IndicatorDot> = 11;
+template <> inline constexpr std::uint32_t kMemberOf<event::BuilderAttack> = 13;
+template <> inline constexpr std::uint32_t kMemberOf<event::TurretShot> = 12;
+
+// The members in the order of the RecorderEvent alternatives.
+template <typename... Kinds>
+constexpr std::array<std::uint32_t, sizeof...(Kinds)> members_in_order(std::type_identity<std::variant<Kinds...>>) {
+  return {kMemberOf<Kinds>...};
+}
+inline constexpr auto kEventMember = members_in_order(std::type_identity<RecorderEvent>{});
+
+constexpr bool every_event_has_its_own_member() {
+  for (std::size_t i = 0; i < kEventMember.size(); ++i) {
+    if (kEventMember[i] == 0) return false;
+    for (std::size_t j = i + 1; j < kEventMember.size(); ++j) {
+      if (kEventMember[j] == kEventMember[i]) return false;
+    }
+  }
+  return true;
+}
+static_assert(every_event_has_its_own_member(),
+              "each RecorderEvent kind needs a ReplayEvent member of its own: a kMemberOf<Kind> row");
 
 // The ReplayEntity `details` member of each entity kind.
 constexpr std::uint32_t details_member(EntityKind kind) {
