@@ -1,6 +1,8 @@
 #pragma once
-// The replay messages as the writer encodes them from the event log;
-// templates over wire::WireSizer and wire::WireWriter.
+// The replay's messages, each described once as a template over
+// wire::WireSizer and wire::WireWriter, so that one description gives its
+// size and its bytes alike. The replay writer (replay_writer.h) puts them
+// together into the Replay message, turn by turn.
 //
 // The replay numbers directions and resources differently from the engine:
 // CENTRE and "none" are 0, every other value is the engine's plus one.
@@ -12,7 +14,6 @@
 #include <string>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
 #include "game/entity.h"
 #include "replay/map_encoding.h"
@@ -251,17 +252,12 @@ void encode_event_payload(Out& out, const RecorderEvent& event) {
   std::visit([&](const auto& payload) { encode_payload(out, payload); }, event);
 }
 
-// ReplayEvent: the one member of the event's kind.
-template <typename Out>
-void encode_event(Out& out, const RecorderEvent& event) {
-  out.message(kEventMember[event.index()], [&](auto& member) { encode_event_payload(member, event); });
-}
-
-template <typename Out>
-void encode_turn(Out& out, const std::vector<RecorderEvent>& events) {
-  for (const RecorderEvent& event : events) {
-    out.message(kTurnEventField, [&](auto& message) { encode_event(message, event); });
-  }
+// The bytes that one event takes in its Turn, from the size of its payload:
+// the Turn's field 1 holding a ReplayEvent, whose one member holds the
+// payload.
+constexpr std::size_t event_in_turn_size(std::uint32_t member, std::size_t payload) {
+  const std::size_t event = wire::WireSizer::delimited_head_size(member, payload) + payload;
+  return wire::WireSizer::delimited_head_size(kTurnEventField, event) + event;
 }
 
 // ---- Replay ---------------------------------------------------------------------
@@ -279,16 +275,6 @@ void encode_outcome(Out& out, const ReplayOutcome& outcome) {
   if (outcome.winner == 0 || outcome.winner == 1) out.present_int32(4, outcome.winner);
   if (outcome.resign_message) out.present_string(5, *outcome.resign_message);
   if (outcome.win_condition) out.present_string(6, *outcome.win_condition);
-}
-
-template <typename Out>
-void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
-  out.message(kReplayMapField,
-              [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
-  for (const auto& turn : recorder.turns()) {
-    out.message(kReplayTurnField, [&](auto& message) { encode_turn(message, turn); });
-  }
-  encode_outcome(out, outcome);
 }
 
 }  // namespace orlix
