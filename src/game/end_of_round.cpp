@@ -33,4 +33,12 @@ void end_round_cooldowns(Game& game) {
   }
 }
 
+void pay_round_income(Game& game) {
+  if (game.round % kIncomeInterval != kIncomeInterval - 1) return;
+  for (const Team team : {Team::A, Team::B}) {
+    std::int32_t& titanium = game.team_resources(team).titanium;
+    titanium = static_cast<std::int32_t>(static_cast<std::uint32_t>(titanium) + kIncomeTitanium);
+  }
+}
+
 }  // namespace orlix

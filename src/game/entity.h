@@ -1,6 +1,8 @@
 #pragma once
 // The fifteen kinds of entity and the tagged union that holds one of them.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -32,6 +34,18 @@ enum class EntityKind : std::uint8_t {
 };
 
 inline constexpr std::size_t kEntityKindCount = 15;
+
+// A table indexed by EntityKind names the kind of each of its rows; checked
+// with a static_assert beside the table, a row left out, doubled or put out
+// of place then fails to compile.
+template <typename Row, std::size_t N>
+constexpr bool rows_in_kind_order(const std::array<Row, N>& rows) {
+  if (N != kEntityKindCount) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].kind != static_cast<EntityKind>(i)) return false;
+  }
+  return true;
+}
 
 constexpr bool is_turret(EntityKind kind) {
   return kind == EntityKind::Gunner || kind == EntityKind::Sentinel ||

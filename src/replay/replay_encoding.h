@@ -1,16 +1,19 @@
 #pragma once
-// The replay messages as the writer encodes them from the event log;
-// templates over wire::WireSizer and wire::WireWriter.
+// The replay's messages, each described once as a template over
+// wire::WireSizer and wire::WireWriter, so that one description gives its
+// size and its bytes alike. The replay writer (replay_writer.h) puts them
+// together into the Replay message, turn by turn.
 //
 // The replay numbers directions and resources differently from the engine:
 // CENTRE and "none" are 0, every other value is the engine's plus one.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
-#include <vector>
 
 #include "game/entity.h"
 #include "replay/map_encoding.h"
@@ -42,9 +45,42 @@ inline constexpr std::uint32_t kReplayMapField = 1;
 inline constexpr std::uint32_t kReplayTurnField = 3;
 inline constexpr std::uint32_t kTurnEventField = 1;
 
-// The ReplayEvent member of each recorder kind: the last two cross over.
-inline constexpr std::array<std::uint32_t, std::variant_size_v<RecorderEvent>> kEventMember{
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
+// The ReplayEvent member of each recorder kind, named by its type: the last
+// two cross over. A kind without its own member here fails the check below.
+template <typename Event>
+inline constexpr std::uint32_t kMemberOf = 0;
+template <> inline constexpr std::uint32_t kMemberOf<event::EntitySnapshot> = 1;
+template <> inline constexpr std::uint32_t kMemberOf<event::Move> = 2;
+template <> inline constexpr std::uint32_t kMemberOf<event::Remove> = 3;
+template <> inline constexpr std::uint32_t kMemberOf<event::ResourceMoves> = 4;
+template <> inline constexpr std::uint32_t kMemberOf<event::HpChange> = 5;
+template <> inline constexpr std::uint32_t kMemberOf<event::RoundStats> = 6;
+template <> inline constexpr std::uint32_t kMemberOf<event::ActionCooldown> = 7;
+template <> inline constexpr std::uint32_t kMemberOf<event::MoveCooldown> = 8;
+template <> inline constexpr std::uint32_t kMemberOf<event::TurnRecord> = 9;
+template <> inline constexpr std::uint32_t kMemberOf<event::IndicatorLine> = 10;
+template <> inline constexpr std::uint32_t kMemberOf<event::IndicatorDot> = 11;
+template <> inline constexpr std::uint32_t kMemberOf<event::BuilderAttack> = 13;
+template <> inline constexpr std::uint32_t kMemberOf<event::TurretShot> = 12;
+
+// The members in the order of the RecorderEvent alternatives.
+template <typename... Kinds>
+constexpr std::array<std::uint32_t, sizeof...(Kinds)> members_in_order(std::type_identity<std::variant<Kinds...>>) {
+  return {kMemberOf<Kinds>...};
+}
+inline constexpr auto kEventMember = members_in_order(std::type_identity<RecorderEvent>{});
+
+constexpr bool every_event_has_its_own_member() {
+  for (std::size_t i = 0; i < kEventMember.size(); ++i) {
+    if (kEventMember[i] == 0) return false;
+    for (std::size_t j = i + 1; j < kEventMember.size(); ++j) {
+      if (kEventMember[j] == kEventMember[i]) return false;
+    }
+  }
+  return true;
+}
+static_assert(every_event_has_its_own_member(),
+              "each RecorderEvent kind needs a ReplayEvent member of its own: a kMemberOf<Kind> row");
 
 // The ReplayEntity `details` member of each entity kind.
 constexpr std::uint32_t details_member(EntityKind kind) {
@@ -216,17 +252,12 @@ void encode_event_payload(Out& out, const RecorderEvent& event) {
   std::visit([&](const auto& payload) { encode_payload(out, payload); }, event);
 }
 
-// ReplayEvent: the one member of the event's kind.
-template <typename Out>
-void encode_event(Out& out, const RecorderEvent& event) {
-  out.message(kEventMember[event.index()], [&](auto& member) { encode_event_payload(member, event); });
-}
-
-template <typename Out>
-void encode_turn(Out& out, const std::vector<RecorderEvent>& events) {
-  for (const RecorderEvent& event : events) {
-    out.message(kTurnEventField, [&](auto& message) { encode_event(message, event); });
-  }
+// The bytes that one event takes in its Turn, from the size of its payload:
+// the Turn's field 1 holding a ReplayEvent, whose one member holds the
+// payload.
+constexpr std::size_t event_in_turn_size(std::uint32_t member, std::size_t payload) {
+  const std::size_t event = wire::WireSizer::delimited_head_size(member, payload) + payload;
+  return wire::WireSizer::delimited_head_size(kTurnEventField, event) + event;
 }
 
 // ---- Replay ---------------------------------------------------------------------
@@ -244,16 +275,6 @@ void encode_outcome(Out& out, const ReplayOutcome& outcome) {
   if (outcome.winner == 0 || outcome.winner == 1) out.present_int32(4, outcome.winner);
   if (outcome.resign_message) out.present_string(5, *outcome.resign_message);
   if (outcome.win_condition) out.present_string(6, *outcome.win_condition);
-}
-
-template <typename Out>
-void encode_replay(Out& out, const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
-  out.message(kReplayMapField,
-              [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
-  for (const auto& turn : recorder.turns()) {
-    out.message(kReplayTurnField, [&](auto& message) { encode_turn(message, turn); });
-  }
-  encode_outcome(out, outcome);
 }
 
 }  // namespace orlix

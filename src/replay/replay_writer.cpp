@@ -1,7 +1,9 @@
 #include "replay/replay_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "game/fault.h"
 #include "replay/file_output.h"
@@ -31,7 +33,8 @@ class PieceBuffer {
     if (used_ + size > bytes_.size()) bytes_.resize(used_ + size);
     return bytes_.data() + used_;
   }
-  void wrote(const WireWriter& writer) { used_ = static_cast<std::size_t>(writer.cursor() - bytes_.data()); }
+  // The bytes up to `end` are written.
+  void wrote(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
   FileResult<void> flush() {
     if (used_ == 0) return {};
     auto sent = put_({bytes_.data(), used_});
@@ -48,13 +51,42 @@ class PieceBuffer {
   std::size_t total_ = 0;
 };
 
-template <typename Body>
-FileResult<void> put_message(PieceBuffer& buffer, std::uint32_t field, std::size_t size, Body&& body) {
-  auto room = buffer.room(WireSizer::delimited_head_size(field, size) + size);
+// The most bytes that the two heads in front of an event's payload take.
+constexpr std::size_t kEventHeadsRoom =
+    WireSizer::delimited_head_size(kTurnEventField, SIZE_MAX) +
+    WireSizer::delimited_head_size(*std::ranges::max_element(kEventMember), SIZE_MAX);
+
+// Writes one event of a turn at `at` and returns where it ends. The payload
+// is written first, kEventHeadsRoom bytes on; once its size is known, its two
+// heads go in front of it and it is moved back behind them. So the writer
+// sizes no event: measure_replay alone has.
+std::uint8_t* write_event(std::uint8_t* at, const RecorderEvent& event) {
+  std::uint8_t* const payload_at = at + kEventHeadsRoom;
+  WireWriter payload(payload_at);
+  encode_event_payload(payload, event);
+  const auto size = static_cast<std::size_t>(payload.cursor() - payload_at);
+  const std::uint32_t member = kEventMember[event.index()];
+  WireWriter heads(at);
+  heads.put_delimited_head(kTurnEventField, WireSizer::delimited_head_size(member, size) + size);
+  heads.put_delimited_head(member, size);
+  std::memmove(heads.cursor(), payload_at, size);
+  return heads.cursor() + size;
+}
+
+FileResult<void> put_turn(PieceBuffer& buffer, const std::vector<RecorderEvent>& events, std::size_t size) {
+  const std::size_t head = WireSizer::delimited_head_size(kReplayTurnField, size);
+  // The last payload is written up to kEventHeadsRoom bytes past its place.
+  auto room = buffer.room(head + size + kEventHeadsRoom);
   if (!room) return file_failure(std::move(room.error()));
   WireWriter writer(*room);
-  writer.sized_message(field, size, body);
-  buffer.wrote(writer);
+  writer.put_delimited_head(kReplayTurnField, size);
+  std::uint8_t* const start = writer.cursor();
+  std::uint8_t* end = start;
+  for (const RecorderEvent& event : events) end = write_event(end, event);
+  if (static_cast<std::size_t>(end - start) != size) {
+    fault("replay turn written in {} bytes, sized {}", static_cast<std::size_t>(end - start), size);
+  }
+  buffer.wrote(end);
   return {};
 }
 
@@ -67,7 +99,11 @@ ReplayLayout measure_replay(const ReplayRecorder& recorder, const ReplayOutcome&
   layout.total = WireSizer::delimited_head_size(kReplayMapField, layout.map) + layout.map;
   layout.turns.reserve(recorder.turns().size());
   for (const auto& turn : recorder.turns()) {
-    const std::size_t size = WireSizer::size_of([&](auto& out) { encode_turn(out, turn); });
+    std::size_t size = 0;
+    for (const RecorderEvent& event : turn) {
+      const std::size_t payload = WireSizer::size_of([&](auto& out) { encode_event_payload(out, event); });
+      size += event_in_turn_size(kEventMember[event.index()], payload);
+    }
     layout.turns.push_back(size);
     layout.total += WireSizer::delimited_head_size(kReplayTurnField, size) + size;
   }
@@ -89,37 +125,22 @@ FileResult<void> encode_replay_pieces(const ReplayRecorder& recorder, const Repl
   const auto& turns = recorder.turns();
   if (layout.turns.size() != turns.size()) fault("replay layout of {} turns for {} turns", layout.turns.size(), turns.size());
   PieceBuffer buffer(put);
-  if (auto done = put_message(buffer, kReplayMapField, layout.map,
-                              [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
-      !done) {
-    return done;
+  {
+    auto room = buffer.room(WireSizer::delimited_head_size(kReplayMapField, layout.map) + layout.map);
+    if (!room) return file_failure(std::move(room.error()));
+    WireWriter writer(*room);
+    writer.sized_message(kReplayMapField, layout.map,
+                         [&](auto& map) { encode_map(map, recorder.map_rows(), recorder.map_cores()); });
+    buffer.wrote(writer.cursor());
   }
-  // Each event's payload is measured once per turn into a reused list; the
-  // event's own size follows from it, so neither level is measured again.
-  std::vector<std::size_t> payload_sizes;
   for (std::size_t i = 0; i < turns.size(); ++i) {
-    payload_sizes.clear();
-    for (const RecorderEvent& event : turns[i]) {
-      payload_sizes.push_back(WireSizer::size_of([&](auto& payload) { encode_event_payload(payload, event); }));
-    }
-    auto done = put_message(buffer, kReplayTurnField, layout.turns[i], [&](auto& turn) {
-      for (std::size_t j = 0; j < turns[i].size(); ++j) {
-        const RecorderEvent& event = turns[i][j];
-        const std::uint32_t member = kEventMember[event.index()];
-        const std::size_t payload = payload_sizes[j];
-        turn.sized_message(kTurnEventField, WireSizer::delimited_head_size(member, payload) + payload,
-                           [&](auto& message) {
-                             message.sized_message(member, payload, [&](auto& out) { encode_event_payload(out, event); });
-                           });
-      }
-    });
-    if (!done) return done;
+    if (auto done = put_turn(buffer, turns[i], layout.turns[i]); !done) return done;
   }
   auto room = buffer.room(layout.total - buffer.total());
   if (!room) return file_failure(std::move(room.error()));
   WireWriter writer(*room);
   encode_outcome(writer, outcome);
-  buffer.wrote(writer);
+  buffer.wrote(writer.cursor());
   if (buffer.total() != layout.total) {
     fault("replay encoder wrote {} bytes, sized {}", buffer.total(), layout.total);
   }

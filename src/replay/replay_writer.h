@@ -1,6 +1,7 @@
 #pragma once
 // The replay writer: the event log and the result of a finished match, encoded
-// as one Replay message and written to the replay path turn by turn.
+// as one Replay message and written to the replay path turn by turn. It is
+// the one encoder of the Replay message, for the engine and the tests alike.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,9 @@
 
 namespace orlix {
 
-// The sizes of a replay's outer levels, measured in one sizing pass so that
-// the writer does not measure them again.
+// The sizes of a replay's outer levels, measured in the one sizing pass: every
+// event's payload is sized there and nowhere else, and the writer puts its
+// length in front of it once it is written.
 struct ReplayLayout {
   std::size_t map = 0;                 // the Map message
   std::vector<std::size_t> turns;      // each Turn message

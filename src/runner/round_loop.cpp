@@ -28,10 +28,7 @@ bool both_teams_have_a_core(const Game& game) { return teams_with_core(game).siz
 void pay_and_record(Game& game) {
   distribute_resources(game);
   end_round_cooldowns(game);
-  if (game.round % 4 == 3) {
-    game.team_resources(Team::A).titanium += 10;
-    game.team_resources(Team::B).titanium += 10;
-  }
+  pay_round_income(game);
   game.recorder.append(event::RoundStats{game.all_team_resources()});
   game.round += 1;
 }

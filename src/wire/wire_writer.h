@@ -138,14 +138,16 @@ class WireWriter : public FieldRules<WireWriter> {
     put_delimited_head(field, WireSizer::packed_size(values));
     for (auto value : values) put_varint(widened(static_cast<std::int32_t>(value)));
   }
-
-  std::uint8_t* cursor() const { return cursor_; }
-
- private:
+  // Only the key and length of a nested message of `length` bytes, for a
+  // caller that puts the body behind it itself.
   void put_delimited_head(std::uint32_t field, std::size_t length) {
     put_varint(key_of(field, kLengthDelimitedType));
     put_varint(length);
   }
+
+  std::uint8_t* cursor() const { return cursor_; }
+
+ private:
   void put_varint(std::uint64_t value) {
     while (value >= 0x80) {
       *cursor_++ = static_cast<std::uint8_t>(value | 0x80);

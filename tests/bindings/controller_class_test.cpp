@@ -138,16 +138,18 @@ const std::vector<SnippetCase> kClass = {
      raises("TypeError", "descriptor 'get_id' for 'Controller' objects doesn't apply to a 'int' object")},
     {"ReceiverCheck", plain, "probe.position_query(5, (1, 1))",
      raises("TypeError", "'int' object cannot be converted to 'Controller'")},
-    {"OnlyBuiltMethodsInTableOrder", plain,
+    {"MethodsInTableOrder", plain,
      "[name for name in vars(type(bot_a)) if not name.startswith('__')]", value(kRegisteredMethods)},
     {"DocstringsAreTextSignatures", plain,
      "C = type(bot_a)\nresult = (C.get_id.__doc__, C.get_id.__text_signature__, "
      "str(__import__('inspect').signature(C.get_road_cost)))",
      value("(None, '($self)', '(self, /)')")},
-    {"AllNinetySevenSignatures", plain,
-     "docs = probe.method_docs()\nresult = (len(docs), docs[0], docs[67], docs[96])",
-     value("(97, 'get_team($self, id=None)\\n--\\n\\n', 'can_build($self, entity_type, position, "
-           "extra=None)\\n--\\n\\n', 'draw_indicator_dot($self, pos, r, g, b)\\n--\\n\\n')")},
+    {"EveryMethodHasItsTextSignature", plain,
+     "docs = probe.method_docs()\nnames = [name for name in vars(type(bot_a)) if not name.startswith('__')]\n"
+     "result = ([doc[:doc.index('(')] for doc in docs] == names, docs[0], "
+     "[doc for doc in docs if doc.startswith('can_build(')], docs[-1])",
+     value("(True, 'get_team($self, id=None)\\n--\\n\\n', ['can_build($self, entity_type, position, "
+           "extra=None)\\n--\\n\\n'], 'draw_indicator_dot($self, pos, r, g, b)\\n--\\n\\n')")},
     {"CallOnAnotherThread", plain,
      "import threading\nbox = []\ndef worker():\n    try:\n        box.append(bot_a.get_id())\n"
      "    except BaseException as e:\n        box.append((type(e).__name__, str(e)))\n"

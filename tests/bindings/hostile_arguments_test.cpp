@@ -1,4 +1,4 @@
-// Every registered Controller method, called by units of each kind with
+// Every Controller method, called by units of each kind with
 // hostile arguments in every parameter (by position and by keyword): only
 // TypeError, ValueError, OverflowError, GameError, SystemExit, the error the
 // hostile object raised itself, or the AttributeError of an enum argument
@@ -154,19 +154,13 @@ result = (len(names), offenders[:10])
 // other: check_invariants faults with the first broken one.
 void expect_consistent(const Game& game) { EXPECT_NO_THROW(check_invariants(game)); }
 
-std::size_t registered_methods() {
-  std::size_t count = 0;
-  for (const bindings::MethodEntry& entry : bindings::controller_methods()) count += entry.registered() ? 1 : 0;
-  return count;
-}
-
 class HostileArguments : public ::testing::TestWithParam<Where> {};
 
 TEST_P(HostileArguments, OnlyOrdinaryErrorsAndAConsistentGame) {
   const Outcome outcome = run_on_scene([] { return standard_scene(); }, kHostileCalls, GetParam(),
                                        [](const Game& game) { expect_consistent(game); });
   EXPECT_FALSE(outcome.raised) << describe(outcome);
-  EXPECT_EQ(outcome.text, "(" + std::to_string(registered_methods()) + ", [])");
+  EXPECT_EQ(outcome.text, "(" + std::to_string(bindings::controller_methods().size()) + ", [])");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMethod, HostileArguments, ::testing::Values(Where::Main, Where::Sub),

@@ -16,7 +16,9 @@
 
 #include "bindings/controller/work/core_actions.h"
 #include "bindings/controller/work/vision.h"
+#include "game/action_rules.h"
 #include "game/build/cost_table.h"
+#include "game/end_of_round.h"
 #include "game/distribute/distribute.h"
 #include "game/distribute/feeding.h"
 #include "game/game.h"
@@ -182,7 +184,7 @@ TEST_F(GuideNumbers, VisionAndMarkerRangesOfEveryUnit) {
     const auto row = rows.find(named.label);
     ASSERT_NE(row, rows.end()) << named.label;
     expect_number(row->second, 1, bindings::vision_radius_sq(named.kind).value());
-    expect_number(row->second, 2, bindings::marker_range(named.kind).value());
+    expect_number(row->second, 2, marker_range(named.kind).value());
   }
   EXPECT_EQ(rows.size(), units);
 }
@@ -229,6 +231,10 @@ TEST_F(GuideNumbers, NumbersAtAGlance) {
       {"rounds between two stacks of a harvester", kHarvesterCooldown},
       {"ammunition one stack gives a turret", kAmmoPerStack},
       {"titanium to turn a gunner", kGunnerRotationCost},
+      {"titanium a builder bot's attack costs", kBuilderAttackCost},
+      {"titanium a heal costs", kHealCost},
+      {"titanium each team receives every fourth round", kIncomeTitanium},
+      {"rounds between two payments of income", kIncomeInterval},
       {"characters kept of a resign message", static_cast<std::int64_t>(bindings::kResignMessageLength)},
   };
   EXPECT_EQ(cost_of(EntityKind::Core).hp, kCoreHp);

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "library_bytes.h"
 #include "match_files.pb.h"
 #include "replay/replay_writer.h"
 
@@ -22,17 +20,7 @@ namespace {
 namespace pb = orlix::files;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
-
-std::string deterministic_bytes(const Message& message) {
-  std::string out;
-  {
-    google::protobuf::io::StringOutputStream stream(&out);
-    google::protobuf::io::CodedOutputStream coded(&stream);
-    coded.SetSerializationDeterministic(true);
-    EXPECT_TRUE(message.SerializeToCodedStream(&coded));
-  }
-  return out;
-}
+using testing::deterministic_bytes;
 
 // A field written under a number the schema does not have would land here.
 bool has_unknown_fields(const Message& message) {

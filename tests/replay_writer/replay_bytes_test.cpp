@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "replay/replay_encoding.h"
 #include "replay/replay_writer.h"
@@ -13,17 +14,36 @@
 namespace orlix::testing {
 namespace {
 
-// The body as the writer encodes it, checked against the sizer's count.
-template <typename Body>
-std::string encoded_hex(Body&& body) {
-  const std::size_t size = wire::WireSizer::size_of(body);
-  Bytes out(size + 1, 0xee);  // one spare byte to catch a writer that overruns
-  wire::WireWriter writer(out.data());
-  body(writer);
-  EXPECT_EQ(static_cast<std::size_t>(writer.cursor() - out.data()), size);
-  EXPECT_EQ(out.back(), 0xee);
-  out.pop_back();
-  return hex_of(out);
+const ReplayOutcome kNoResult{kNoTeamCode, std::nullopt, std::nullopt};
+
+ReplayRecorder recorder_with_turns(std::vector<std::vector<RecorderEvent>> turns) {
+  ReplayRecorder recorder({}, {}, false);
+  for (auto& turn : turns) {
+    recorder.new_turn();
+    for (auto& event : turn) recorder.append(std::move(event));
+  }
+  return recorder;
+}
+
+Bytes replay_bytes(const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
+  const auto bytes = encode_replay(recorder, outcome);
+  EXPECT_TRUE(bytes);
+  return Bytes(bytes->begin(), bytes->end());
+}
+
+std::string replay_hex(const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
+  return hex_of(replay_bytes(recorder, outcome));
+}
+
+// The ReplayEvent message of `event`, taken from the replay whose one turn
+// holds only it: the empty map, then the turn, then the event.
+std::string event_hex(const RecorderEvent& event) {
+  const Bytes replay = replay_bytes(recorder_with_turns({{event}}), kNoResult);
+  constexpr std::size_t kFrame = 6;  // "0a 00", "1a" and its length, "0a" and its length
+  if (replay.size() < kFrame) return "too short: " + hex_of(replay);
+  const Bytes message(replay.begin() + kFrame, replay.end());
+  EXPECT_EQ(hex_of(replay), hex_of(cat({delimited(1, {}), delimited(3, delimited(1, message))})));
+  return hex_of(message);
 }
 
 EntityCommon common(std::uint32_t id, Pos pos, std::int32_t hp, Team team) {
@@ -68,23 +88,8 @@ TEST(ReplayBytes, Events) {
        "0a 13 0a 11 08 0c 10 01 1a 04 08 03 10 03 20 05 28 05 8a 01 00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(encoded_hex([&](auto& out) { encode_event(out, c.event); }), c.expected) << c.name;
+    EXPECT_EQ(event_hex(c.event), c.expected) << c.name;
   }
-}
-
-ReplayRecorder recorder_with_turns(std::vector<std::vector<RecorderEvent>> turns) {
-  ReplayRecorder recorder({}, {}, false);
-  for (auto& turn : turns) {
-    recorder.new_turn();
-    for (auto& event : turn) recorder.append(std::move(event));
-  }
-  return recorder;
-}
-
-std::string replay_hex(const ReplayRecorder& recorder, const ReplayOutcome& outcome) {
-  const auto bytes = encode_replay(recorder, outcome);
-  EXPECT_TRUE(bytes);
-  return hex_of({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
 }
 
 TEST(ReplayBytes, ResultFields) {
@@ -106,7 +111,7 @@ TEST(ReplayBytes, ResultFields) {
 
 TEST(ReplayBytes, EveryTurnIsWrittenAnEmptyOneAsTwoBytes) {
   const ReplayRecorder recorder = recorder_with_turns({{}, {event::Remove{3}}, {}});
-  EXPECT_EQ(replay_hex(recorder, {kNoTeamCode, std::nullopt, std::nullopt}),
+  EXPECT_EQ(replay_hex(recorder, kNoResult),
             "0a 00 1a 00 1a 06 0a 04 1a 02 08 03 1a 00");
 }
 
@@ -114,7 +119,7 @@ TEST(ReplayBytes, MapCarriesRowsAndCoresNumberedFromOne) {
   using E = Environment;
   const ReplayRecorder recorder({{E::Wall, E::Empty}, {E::OreTitanium}, {}},
                                 {{0, 0, Team::A}, {5, -1, Team::B}, {1, 1, Team::A}}, false);
-  EXPECT_EQ(replay_hex(recorder, {kNoTeamCode, std::nullopt, std::nullopt}),
+  EXPECT_EQ(replay_hex(recorder, kNoResult),
             "0a 36"
             " 08 02 10 03"                    // width = length of row 0, height = rows
             " 1a 04 0a 02 01 00"              // packed, zeros included

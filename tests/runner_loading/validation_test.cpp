@@ -114,8 +114,7 @@ TEST(ValidationScript, SyntaxErrorCarriesTheLabelAsFileName) {
 TEST(ValidationScript, AllowsExactlySixtySevenNames) {
   py::ensure_python();
   testing::py::SubInterpreter sub;
-  ASSERT_EQ(testing::main_exec("import builtins\n_g = {'sources': {}}\nexec(_vs, _g)"),
-            "raised NameError: name '_vs' is not defined");  // the script text is handed in below
+  ASSERT_EQ(testing::main_exec("import builtins\n_g = {'sources': {}}"), "");
   PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
   PyRef text = PyRef::steal(PyUnicode_FromStringAndSize(VALIDATION_SCRIPT.data(),
                                                         static_cast<Py_ssize_t>(VALIDATION_SCRIPT.size())));

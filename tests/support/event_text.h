@@ -3,6 +3,7 @@
 // whole event sequences at a glance: "HpChange 5 -40", "Remove 5",
 // "EntitySnapshot 7 Road".
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ inline const char* kind_name(EntityKind kind) {
       "BuilderBot", "Conveyor", "Splitter", "ArmouredConveyor", "Bridge",
       "Harvester",  "Foundry",  "Road",     "Barrier",          "Marker",
       "Core",       "Gunner",   "Sentinel", "Breach",           "Launcher"};
+  static_assert(std::size(kNames) == kEntityKindCount, "one name per EntityKind, in EntityKind order");
   return kNames[static_cast<std::size_t>(kind)];
 }
 

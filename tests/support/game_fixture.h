@@ -1,8 +1,10 @@
 #pragma once
 // Small games for tests: a grid drawn as text and entities placed straight
-// into the state, without going through the rules.
+// into the state, without going through the rules; and the team resources
+// printed by field when a comparison fails.
 
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -10,6 +12,19 @@
 #include "game/build/cost_table.h"
 #include "game/entity.h"
 #include "game/game.h"
+#include "game/team_resources.h"
+
+namespace orlix {
+
+// Found by GoogleTest beside the type, so EXPECT_EQ on team resources shows
+// the five counters instead of the struct's bytes.
+inline void PrintTo(const TeamResources& team, std::ostream* out) {
+  *out << "{titanium " << team.titanium << ", axionite " << team.axionite << ", titanium_collected "
+       << team.titanium_collected << ", axionite_collected " << team.axionite_collected << ", cost_scale "
+       << team.cost_scale << "}";
+}
+
+}  // namespace orlix
 
 namespace orlix::testing {
 

@@ -3,9 +3,10 @@
 //
 // How to add a method:
 //   1. Write its work as plain C++ in work/ (library orlix_controller_work,
-//      no Python), in the header of its family: entity_queries.h,
-//      tile_queries.h, build_actions.h, unit_actions.h, core_actions.h, or
-//      match_queries.h. Test it with plain GoogleTest in tests/controller_work.
+//      no Python), in the header and source of its family: entity_queries,
+//      own_unit_queries, area_queries, tile_queries, match_queries,
+//      build_actions, unit_actions or core_actions. Test it with plain
+//      GoogleTest in tests/controller_work/<family>_test.cpp.
 //      - a query:  R name(const Game&, OwnUnit, args...) (or without OwnUnit,
 //        or with UnitId only, or with no game at all), R a plain value or
 //        RuleResult<T> for a rule failure;
@@ -14,13 +15,18 @@
 //        trusts the plan and calls the rules in src/game.
 //      `args` follow the parameter text in order, with the types of
 //      argument_conversion.h (std::optional<T> for "=None").
-//   2. Replace the method's `unbuilt` row here, in place, by
+//   2. Add its rows below at their place in the class order, and count them
+//      in kControllerMethodCount:
 //        query<"name", "params", work>
 //        action<"name", "params", check_name, commit_name>
 //        can_twin<"can_name", "params", check_name>
 //      A result type that to_py (py_convert/to_python.h) does not know yet
 //      gets an overload there.
-//   3. Test what bots see with snippets in tests/bindings/<family>_test.cpp.
+//   3. Test what bots see with snippets in tests/bindings/<family>_test.cpp
+//      (the own-unit queries in entity_queries_test.cpp, the area queries in
+//      tile_queries_test.cpp), and add the names at their place in
+//      kRegisteredMethods of tests/bindings/controller_class_test.cpp, the
+//      class as bots list it.
 // A wrong parameter type, a missing or an extra row, or a name used twice
 // fails to compile.
 
@@ -41,6 +47,8 @@
 namespace orlix::bindings {
 
 namespace {
+
+inline constexpr std::size_t kControllerMethodCount = 97;
 
 constexpr MethodEntry kMethods[] = {
     query<"get_team", "id=None", get_team>,

@@ -1,5 +1,6 @@
 #include "bindings/controller/method_table.h"
 
+#include <span>
 #include <vector>
 
 namespace orlix::bindings {
@@ -19,20 +20,16 @@ PyMethodDef* controller_method_defs() {
   static std::vector<std::string> docs;
   static std::vector<PyMethodDef> defs;
   if (defs.empty()) {
-    std::vector<const MethodEntry*> registered;
-    for (const MethodEntry& entry : controller_methods()) {
-      if (entry.registered()) registered.push_back(&entry);
-    }
-    docs.reserve(registered.size());
-    for (const MethodEntry* entry : registered) docs.push_back(method_doc(*entry->signature));
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-      const MethodEntry& entry = *registered[i];
+    const std::span<const MethodEntry> methods = controller_methods();
+    docs.reserve(methods.size());  // the texts stay where the definitions point
+    for (const MethodEntry& entry : methods) {
+      const char* doc = docs.emplace_back(method_doc(*entry.signature)).c_str();
       if (entry.noargs != nullptr) {
-        defs.push_back({entry.signature->method.data(), entry.noargs, METH_NOARGS, docs[i].c_str()});
+        defs.push_back({entry.signature->method.data(), entry.noargs, METH_NOARGS, doc});
       } else {
         defs.push_back({entry.signature->method.data(),
                         reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entry.fastcall)),
-                        METH_FASTCALL | METH_KEYWORDS, docs[i].c_str()});
+                        METH_FASTCALL | METH_KEYWORDS, doc});
       }
     }
     defs.push_back({nullptr, nullptr, 0, nullptr});

@@ -7,7 +7,6 @@
 //   query<"get_hp", "id=None", get_hp>
 //   action<"move", "direction", check_move, commit_move>
 //   can_twin<"can_move", "direction", check_move>
-//   unbuilt<"get_team", "id=None">       (not registered yet)
 
 #include <Python.h>
 
@@ -22,8 +21,6 @@
 
 namespace orlix::bindings {
 
-inline constexpr std::size_t kControllerMethodCount = 97;
-
 // A string literal as a template argument.
 template <std::size_t N>
 struct FixedText {
@@ -37,11 +34,9 @@ inline constexpr Signature kSignatureOf = signature(Name.view(), Params.view());
 
 struct MethodEntry {
   const Signature* signature;
-  // At most one is set; neither for a method not built yet.
+  // Exactly one is set.
   PyCFunction noargs = nullptr;
   FastcallFunction fastcall = nullptr;
-
-  constexpr bool registered() const { return noargs != nullptr || fastcall != nullptr; }
 };
 
 template <const Signature& S, typename Form>
@@ -65,17 +60,14 @@ inline constexpr MethodEntry action = form_entry<kSignatureOf<Name, Params>, Act
 template <FixedText Name, FixedText Params, auto Check>
 inline constexpr MethodEntry can_twin = form_entry<kSignatureOf<Name, Params>, CanTwin<Check>>();
 
-template <FixedText Name, FixedText Params>
-inline constexpr MethodEntry unbuilt = MethodEntry{&kSignatureOf<Name, Params>};
-
-// Every row in class order, registered or not.
+// Every row in class order.
 std::span<const MethodEntry> controller_methods();
 
 // "name($self, params)\n--\n\n": a text signature and no docstring.
 std::string method_doc(const Signature& signature);
 // "name(params)\n--\n\n", the same for a module function.
 std::string function_doc(const Signature& signature);
-// The registered methods as the class takes them, ending in the sentinel.
+// The rows as the class takes them, in the same order, ending in the sentinel.
 PyMethodDef* controller_method_defs();
 
 // A module function's table entry, matched and converted like a method

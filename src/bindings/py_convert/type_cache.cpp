@@ -1,6 +1,7 @@
 #include "bindings/py_convert/type_cache.h"
 
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "bindings/process_state.h"
@@ -33,6 +34,56 @@ constexpr std::array<Member, kPositionSlot> kMembers{{
     {4, "BRIDGE"}, {4, "HARVESTER"}, {4, "FOUNDRY"}, {4, "ROAD"}, {4, "BARRIER"},
     {4, "MARKER"},
 }};
+
+// The EntityType member of each EntityKind: the package lists its members in
+// another order than the engine's kinds, so the two are matched by name.
+struct KindMember {
+  EntityKind kind;
+  std::string_view name;
+};
+constexpr std::array<KindMember, kEntityKindCount> kKindMembers{{
+    {EntityKind::BuilderBot, "BUILDER_BOT"},
+    {EntityKind::Conveyor, "CONVEYOR"},
+    {EntityKind::Splitter, "SPLITTER"},
+    {EntityKind::ArmouredConveyor, "ARMOURED_CONVEYOR"},
+    {EntityKind::Bridge, "BRIDGE"},
+    {EntityKind::Harvester, "HARVESTER"},
+    {EntityKind::Foundry, "FOUNDRY"},
+    {EntityKind::Road, "ROAD"},
+    {EntityKind::Barrier, "BARRIER"},
+    {EntityKind::Marker, "MARKER"},
+    {EntityKind::Core, "CORE"},
+    {EntityKind::Gunner, "GUNNER"},
+    {EntityKind::Sentinel, "SENTINEL"},
+    {EntityKind::Breach, "BREACH"},
+    {EntityKind::Launcher, "LAUNCHER"},
+}};
+static_assert(rows_in_kind_order(kKindMembers), "kKindMembers needs one row per EntityKind, in EntityKind order");
+
+// The slot of each kind's member, kPositionSlot for a name that is none of
+// the EntityType members.
+constexpr std::array<std::size_t, kEntityKindCount> entity_kind_slots() {
+  std::array<std::size_t, kEntityKindCount> slots{};
+  for (std::size_t kind = 0; kind < kEntityKindCount; ++kind) {
+    slots[kind] = kPositionSlot;
+    for (std::size_t slot = kEntityTypeSlot; slot < kPositionSlot; ++slot) {
+      if (std::string_view(kMembers[slot].name) == kKindMembers[kind].name) slots[kind] = slot;
+    }
+  }
+  return slots;
+}
+constexpr std::array<std::size_t, kEntityKindCount> kEntityKindSlots = entity_kind_slots();
+
+constexpr bool every_kind_has_its_own_member() {
+  for (std::size_t kind = 0; kind < kEntityKindCount; ++kind) {
+    if (kEntityKindSlots[kind] == kPositionSlot) return false;
+    for (std::size_t other = kind + 1; other < kEntityKindCount; ++other) {
+      if (kEntityKindSlots[other] == kEntityKindSlots[kind]) return false;
+    }
+  }
+  return true;
+}
+static_assert(every_kind_has_its_own_member(), "each EntityKind names an EntityType member of its own");
 
 }  // namespace
 

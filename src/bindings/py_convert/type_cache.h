@@ -29,26 +29,6 @@ inline constexpr std::size_t kPositionSlot = 33;
 inline constexpr std::size_t kGameErrorSlot = 34;
 inline constexpr std::size_t kCacheSlotCount = 35;
 
-// The slot of each EntityKind: the engine's kind order and the package's
-// member order differ, and the two are matched by name.
-inline constexpr std::array<std::size_t, kEntityKindCount> kEntityKindSlots{
-    kEntityTypeSlot + 0,   // BuilderBot       -> BUILDER_BOT
-    kEntityTypeSlot + 6,   // Conveyor         -> CONVEYOR
-    kEntityTypeSlot + 7,   // Splitter         -> SPLITTER
-    kEntityTypeSlot + 8,   // ArmouredConveyor -> ARMOURED_CONVEYOR
-    kEntityTypeSlot + 9,   // Bridge           -> BRIDGE
-    kEntityTypeSlot + 10,  // Harvester        -> HARVESTER
-    kEntityTypeSlot + 11,  // Foundry          -> FOUNDRY
-    kEntityTypeSlot + 12,  // Road             -> ROAD
-    kEntityTypeSlot + 13,  // Barrier          -> BARRIER
-    kEntityTypeSlot + 14,  // Marker           -> MARKER
-    kEntityTypeSlot + 1,   // Core             -> CORE
-    kEntityTypeSlot + 2,   // Gunner           -> GUNNER
-    kEntityTypeSlot + 3,   // Sentinel         -> SENTINEL
-    kEntityTypeSlot + 4,   // Breach           -> BREACH
-    kEntityTypeSlot + 5,   // Launcher         -> LAUNCHER
-};
-
 // 35 owned references into one interpreter's `orlix` package. It must be
 // dropped while that interpreter is current.
 class PyTypeCache {

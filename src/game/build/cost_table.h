@@ -12,6 +12,7 @@ namespace orlix {
 inline constexpr std::int32_t kUnitCap = 50;  // a capped creation needs fewer units than this
 
 struct KindCost {
+  EntityKind kind;
   std::int32_t titanium = 0;         // base price
   std::int32_t axionite = 0;         // base price
   std::int32_t hp = 0;               // hp and max hp of a new entity
@@ -20,22 +21,23 @@ struct KindCost {
 };
 
 inline constexpr std::array<KindCost, kEntityKindCount> kCostTable{{
-    /* BuilderBot       */ {30, 0, 40, 200, true},
-    /* Conveyor         */ {3, 0, 20, 10, false},
-    /* Splitter         */ {6, 0, 20, 10, false},
-    /* ArmouredConveyor */ {5, 5, 50, 10, false},
-    /* Bridge           */ {20, 0, 20, 100, false},
-    /* Harvester        */ {20, 0, 30, 50, false},
-    /* Foundry          */ {40, 0, 50, 500, false},
-    /* Road             */ {1, 0, 5, 5, false},
-    /* Barrier          */ {3, 0, 30, 10, false},
-    /* Marker           */ {0, 0, 1, 0, false},
-    /* Core             */ {0, 0, 500, 0, false},  // only from the map
-    /* Gunner           */ {10, 0, 40, 100, true},
-    /* Sentinel         */ {30, 0, 30, 200, true},
-    /* Breach           */ {15, 10, 60, 100, true},
-    /* Launcher         */ {20, 0, 30, 100, true},
+    {EntityKind::BuilderBot, 30, 0, 40, 200, true},
+    {EntityKind::Conveyor, 3, 0, 20, 10, false},
+    {EntityKind::Splitter, 6, 0, 20, 10, false},
+    {EntityKind::ArmouredConveyor, 5, 5, 50, 10, false},
+    {EntityKind::Bridge, 20, 0, 20, 100, false},
+    {EntityKind::Harvester, 20, 0, 30, 50, false},
+    {EntityKind::Foundry, 40, 0, 50, 500, false},
+    {EntityKind::Road, 1, 0, 5, 5, false},
+    {EntityKind::Barrier, 3, 0, 30, 10, false},
+    {EntityKind::Marker, 0, 0, 1, 0, false},
+    {EntityKind::Core, 0, 0, 500, 0, false},  // only from the map
+    {EntityKind::Gunner, 10, 0, 40, 100, true},
+    {EntityKind::Sentinel, 30, 0, 30, 200, true},
+    {EntityKind::Breach, 15, 10, 60, 100, true},
+    {EntityKind::Launcher, 20, 0, 30, 100, true},
 }};
+static_assert(rows_in_kind_order(kCostTable), "kCostTable needs one row per EntityKind, in EntityKind order");
 
 constexpr const KindCost& cost_of(EntityKind kind) {
   return kCostTable[static_cast<std::size_t>(kind)];

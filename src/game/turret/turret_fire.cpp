@@ -1,5 +1,6 @@
 #include "game/turret/turret_fire.h"
 
+#include "game/action_rules.h"
 #include "game/fault.h"
 #include "game/health.h"
 #include "game/turret/turret_geometry.h"
@@ -155,7 +156,7 @@ void rotate_gunner(Game& game, std::uint32_t id, Direction direction) {
     fault("gunner {} must rotate to a different compass direction", id);
   }
   TeamResources& team = game.team_resources(gunner->common.team);
-  if (team.titanium < kGunnerRotationCost || team.axionite < 0) {
+  if (!can_pay_flat(team, kGunnerRotationCost)) {
     fault("team {} cannot afford gunner rotation", gunner->common.team);
   }
   team.titanium -= kGunnerRotationCost;

@@ -10,9 +10,6 @@
 
 namespace orlix {
 
-// Turning a gunner costs this much titanium, whatever the team's cost scale.
-inline constexpr std::int32_t kGunnerRotationCost = 10;
-
 // What one shot takes from the turret: ammunition, and the action cooldown
 // it adds.
 struct ShotCost {
@@ -60,8 +57,8 @@ void fire_breach(Game& game, std::uint32_t id, std::int32_t tx, std::int32_t ty)
 void fire_launcher(Game& game, std::uint32_t id, std::uint32_t bot_id, std::int32_t tx,
                    std::int32_t ty);
 
-// Turns the gunner to `direction` for kGunnerRotationCost titanium. Records
-// EntitySnapshot, then ActionCooldown.
+// Turns the gunner to `direction` for kGunnerRotationCost titanium
+// (game/action_rules.h). Records EntitySnapshot, then ActionCooldown.
 void rotate_gunner(Game& game, std::uint32_t id, Direction direction);
 
 }  // namespace orlix

@@ -1,23 +1,17 @@
 #pragma once
-// Terms that the action checks share: flat titanium charges, reach by squared
-// distance, and the building that a tile names.
+// Terms that the action checks share: reach by squared distance and the
+// building that a tile names. The numbers themselves are the rules'
+// (game/action_rules.h).
 
 #include <cstdint>
 
 #include "game/entity.h"
 #include "game/fault.h"
 #include "game/game.h"
-#include "game/team_resources.h"
 #include "game_map/tile.h"
 #include "game_map/values.h"
 
 namespace orlix::bindings {
-
-// A flat charge (firing, healing, turning a gunner) is never scaled; a team in
-// axionite debt pays nothing.
-inline bool can_pay_flat(const TeamResources& team, std::int32_t titanium) {
-  return team.titanium >= titanium && team.axionite >= 0;
-}
 
 // Both positions are tested on the map separately; the distance itself is
 // exact for any pair of coordinates.

@@ -1,5 +1,6 @@
 #include "bindings/controller/work/build_actions.h"
 
+#include "game/action_rules.h"
 #include "game/build/build.h"
 #include "game/build/cost_table.h"
 #include "game/fault.h"
@@ -23,12 +24,11 @@ bool direction_allowed(DirectionRule rule, Direction direction) {
   return true;
 }
 
-// A bridge sends one to three tiles along a row or column, one or two
-// diagonally, or a knight's move away, and only to a tile on the map.
+// A bridge sends within its range to another tile on the map.
 bool bridge_target_allowed(const Game& game, Pos at, Pos target) {
   if (!game.game_map.in_bounds(target)) return false;
   const std::int64_t span = distance_sq(at, target);
-  return span >= 1 && span <= 9;
+  return span >= 1 && span <= kBridgeRangeSq;
 }
 
 bool is_ore(Environment ground) {
@@ -52,7 +52,7 @@ bool can_build_check(const Game& game, OwnUnit unit, Pos at, std::int32_t titani
   if (builder == nullptr) return false;
   if (builder->unit.action_cooldown > 0) return false;
   if (at.x < 0) return false;
-  if (distance_sq(builder->common.pos(), at) > 2) return false;
+  if (distance_sq(builder->common.pos(), at) > kBuilderReachSq) return false;
   if (at.y < 0 || at.x >= game.game_map.width() || at.y >= game.game_map.height()) return false;
 
   const Tile& tile = game.tile_at(at.x, at.y);

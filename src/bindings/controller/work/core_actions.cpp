@@ -1,6 +1,7 @@
 #include "bindings/controller/work/core_actions.h"
 
 #include "bindings/controller/work/action_terms.h"
+#include "game/action_rules.h"
 #include "game/build/build.h"
 #include "game/build/cost_table.h"
 #include "game/fault.h"
@@ -10,10 +11,6 @@ namespace orlix::bindings {
 
 namespace {
 
-constexpr std::int32_t kTitaniumPerAxionite = 4;
-constexpr std::int64_t kBuilderReachSq = 2;
-constexpr std::int64_t kCoreTileSq = 2;  // the nine tiles of a core, from its centre
-
 // Resources follow signed 32-bit arithmetic that wraps rather than failing.
 std::int32_t wrapping_add(std::int32_t a, std::int64_t b) { return static_cast<std::int32_t>(a + b); }
 
@@ -22,22 +19,6 @@ bool is_marker_of(const Entity& building, Team team) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> marker_range(EntityKind kind) {
-  switch (kind) {
-    case EntityKind::BuilderBot:
-    case EntityKind::Gunner:
-    case EntityKind::Sentinel:
-    case EntityKind::Breach:
-      return 2;
-    case EntityKind::Core:
-      return 8;
-    case EntityKind::Launcher:
-      return 26;
-    default:
-      return std::nullopt;
-  }
-}
 
 // ---- Converting ----
 
@@ -66,7 +47,7 @@ RuleResult<SpawnPlan> can_spawn_check(const Game& game, OwnUnit unit, Pos positi
   constexpr const char* kCannotSpawn = "Cannot spawn";
   const Core* core = unit.entity ? std::get_if<Core>(unit.entity) : nullptr;
   if (core == nullptr || core->unit.action_cooldown > 0) return rule_failure(kCannotSpawn);
-  if (!within(core->common.pos(), position, kCoreTileSq)) return rule_failure(kCannotSpawn);
+  if (!within(core->common.pos(), position, kCoreSpawnSq)) return rule_failure(kCannotSpawn);
   const Tile* tile = tile_on_map(game, position);
   const Team team = core->common.team;
   if (tile == nullptr || !game.tile_is_passable(*tile, team)) return rule_failure(kCannotSpawn);

@@ -18,10 +18,6 @@
 
 namespace orlix::bindings {
 
-// The squared distance within which a unit places markers (and, unless it is a
-// builder bot, destroys its team's markers); none for a kind that is no unit.
-std::optional<std::int64_t> marker_range(EntityKind kind);
-
 // ---- Converting axionite into titanium, 1 to 4 ----
 struct ConvertPlan {
   Team team;

@@ -1,6 +1,7 @@
 #include "bindings/controller/work/unit_actions.h"
 
 #include "bindings/controller/work/action_terms.h"
+#include "game/action_rules.h"
 #include "game/fault.h"
 #include "game/health.h"
 #include "game/movement.h"
@@ -10,12 +11,6 @@
 namespace orlix::bindings {
 
 namespace {
-
-constexpr std::int32_t kBuilderAttackCost = 2;  // titanium
-constexpr std::int32_t kBuilderAttackDamage = 2;
-constexpr std::int32_t kHealCost = 1;  // titanium
-constexpr std::int64_t kBuilderReachSq = 2;
-constexpr std::int64_t kLauncherPickUpSq = 2;
 
 constexpr const char* kCannotMove = "Cannot move";
 constexpr const char* kCannotFire = "Cannot fire";
