@@ -75,6 +75,7 @@ bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team)
   std::string failure;
   {
     InterpreterVisit visit = InterpreterVisit::of_current(unit.thread_state, context.main_thread_state);
+    const unsigned long handovers = lock_handovers();
     watchdog_arm(*unit.watchdog, kSetUpSpanSeconds);
     try {
       prepare(context, unit, team);
@@ -84,6 +85,7 @@ bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team)
     } catch (const std::exception& fault) {  // an internal fault inside the steps
       failure = std::string("EngineFault: ") + fault.what();
     }
+    let_bot_threads_settle(unit.thread_state, handovers);
     ask_bot_threads_to_stop(unit.thread_state);
   }
   watchdog_disarm(*unit.watchdog);

@@ -90,6 +90,7 @@ struct TurnEnd {
 TurnEnd play_inside(MatchContext& context, std::uint32_t id, UnitInterpreter& unit) {
   TurnEnd end;
   InterpreterVisit visit(unit.thread_state, context.main_thread_state);
+  const unsigned long handovers = lock_handovers();
   withdraw_stop_requests(unit.thread_state);
   PyRef player = unit.player;
   drain_pending_exceptions(unit.none_code.get(), 100);
@@ -106,6 +107,7 @@ TurnEnd play_inside(MatchContext& context, std::uint32_t id, UnitInterpreter& un
   if (end.setup_failure) {
     objects = {};
     player.reset();
+    let_bot_threads_settle(unit.thread_state, handovers);
     ask_bot_threads_to_stop(unit.thread_state);
     return end;
   }
@@ -134,6 +136,7 @@ TurnEnd play_inside(MatchContext& context, std::uint32_t id, UnitInterpreter& un
   objects = {};
   raised.reset();
   player.reset();
+  let_bot_threads_settle(unit.thread_state, handovers);
   ask_bot_threads_to_stop(unit.thread_state);
   return end;
 }
