@@ -41,12 +41,12 @@
 #include "bindings/py_convert/type_cache.h"
 #include "game/game.h"
 #include "bindings/controller/controller.h"
-#include "runner/bot_interpreter.h"
-#include "runner/controller_class_reset.h"
-#include "runner/round_loop.h"
-#include "runner/sys_path.h"
-#include "runner/trial_load.h"
-#include "runner/unit_steps.h"
+#include "runner/interpreters/bot_interpreter.h"
+#include "runner/rounds/controller_class_reset.h"
+#include "runner/rounds/round_loop.h"
+#include "runner/bots/sys_path.h"
+#include "runner/bots/trial_load.h"
+#include "runner/rounds/unit_steps.h"
 
 namespace {
 

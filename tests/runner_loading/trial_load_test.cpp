@@ -7,7 +7,7 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/trial_load.h"
+#include "runner/bots/trial_load.h"
 #include "support/py_main.h"
 #include "support/temp_folder.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/validation.h"
+#include "runner/bots/validation.h"
 #include "support/py_main.h"
 
 namespace orlix::runner {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "game/fault.h"
-#include "runner/process_exit.h"
+#include "runner/output/process_exit.h"
 #include "runner/watchdog/interpreter_lock.h"
 #include "runner/watchdog/watchdog_shared.h"
 

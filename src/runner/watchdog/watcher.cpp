@@ -18,7 +18,7 @@
 #include <system_error>
 #include <thread>
 
-#include "runner/process_exit.h"
+#include "runner/output/process_exit.h"
 #include "runner/watchdog/interpreter_lock.h"
 #include "runner/watchdog/watchdog_shared.h"
 
