@@ -94,6 +94,14 @@ TEST(TrialLoadFailures, EngineRootWithoutOrlixFailsTheImport) {
             "ModuleNotFoundError: No module named 'orlix'");
 }
 
+TEST(TrialLoadFailures, EngineRootWithoutUtf8FormIsAnEngineFault) {
+  py::ensure_python();
+  TempFolder bots("orlix_trial_root");
+  const std::string entry = bots.write("bot/main.py", "class Player:\n    pass\n").string();
+  EXPECT_EQ(trial_load_bot(py::main_thread_state(), "/srv/\xff\xfe", std::nullopt, entry, 0),
+            "EngineFault: engine path is not valid UTF-8");
+}
+
 TEST(TrialLoadFailures, LeavesTheMainInterpreterAsItWas) {
   py::ensure_python();
   TempFolder bots("orlix_trial_main");

@@ -2,24 +2,12 @@
 #include <string>
 
 #include "runner/bots/bot_import.h"
+#include "runner/python/calls.h"
 
 namespace orlix::runner {
 
 using bindings::checked;
 using bindings::checked_status;
-
-namespace {
-
-PyRef text_object(std::string_view text) {
-  return checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
-}
-
-PyRef call_method(PyObject* object, const char* name, PyObject* argument) {
-  PyRef method = checked(PyObject_GetAttrString(object, name));
-  return checked(PyObject_CallOneArg(method.get(), argument));
-}
-
-}  // namespace
 
 std::string entry_folder_text(std::string_view entry_path) {
   const std::filesystem::path path(entry_path);
@@ -30,8 +18,8 @@ std::string entry_folder_text(std::string_view entry_path) {
 
 PyOutcome<PyRef> import_bot_from_file(std::string_view entry_path) {
   return capture_py_error([&] {
-    PyRef folder = text_object(entry_folder_text(entry_path));
-    PyRef sys = checked(PyImport_ImportModule("sys"));
+    PyRef folder = str_object(entry_folder_text(entry_path));
+    PyRef sys = import_module("sys");
     PyRef path = checked(PyObject_GetAttrString(sys.get(), "path"));
     const int present = PySequence_Contains(path.get(), folder.get());
     checked_status(present);
@@ -40,9 +28,9 @@ PyOutcome<PyRef> import_bot_from_file(std::string_view entry_path) {
       checked(PyObject_CallMethod(path.get(), "insert", "OO", front.get(), folder.get()));
     }
 
-    PyRef util = checked(PyImport_ImportModule("importlib.util"));
-    PyRef name = text_object("player_mod");
-    PyRef location = text_object(entry_path);
+    PyRef util = import_module("importlib.util");
+    PyRef name = str_object("player_mod");
+    PyRef location = str_object(entry_path);
     PyRef spec = checked(PyObject_CallMethod(util.get(), "spec_from_file_location", "OO", name.get(),
                                              location.get()));
     PyRef module = call_method(util.get(), "module_from_spec", spec.get());

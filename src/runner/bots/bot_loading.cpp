@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "runner/bots/bot_import.h"
-#include "runner/python/python_text.h"
 #include "runner/bots/sandbox_scripts.h"
+#include "runner/python/python_text.h"
 
 namespace orlix::runner {
 

@@ -4,6 +4,7 @@
 
 #include "bindings/py_convert/py_error.h"
 #include "game/fault.h"
+#include "runner/python/calls.h"
 
 namespace orlix::runner {
 
@@ -33,7 +34,7 @@ PyOutcome<void> setup_sys_path(const std::filesystem::path& engine_root) {
   return capture_py_error([&] {
     PyRef package_folder = path_text(engine_root / "py");
     PyRef root = path_text(engine_root);
-    PyRef sys = checked(PyImport_ImportModule("sys"));
+    PyRef sys = import_module("sys");
     PyRef path = checked(PyObject_GetAttrString(sys.get(), "path"));
     insert_into(path.get(), 0, package_folder);
     insert_into(path.get(), 1, root);

@@ -1,32 +1,26 @@
 #include "runner/bots/trial_load.h"
 
 #include "bindings/py_convert/type_cache.h"
-#include "game/fault.h"
 #include "runner/bots/bot_loading.h"
+#include "runner/bots/sys_path.h"
 #include "runner/interpreters/bot_interpreter.h"
 #include "runner/interpreters/bot_threads.h"
 #include "runner/interpreters/interpreter_visit.h"
+#include "runner/python/calls.h"
 #include "runner/python/python_text.h"
-#include "runner/bots/sandbox_scripts.h"
-#include "runner/bots/sys_path.h"
 #include "runner/watchdog/watchdog.h"
 
 namespace orlix::runner {
 
 namespace {
 
-PyOutcome<void> load_in_trial(const std::filesystem::path& engine_root,
-                              const std::optional<MemorySources>& memory_sources, std::string_view entry_path,
-                              int team) {
-  if (auto path = setup_sys_path(engine_root); !path) return path;
-  auto cached = capture_py_error([] {
-    bindings::checked(PyImport_ImportModule("orlix"));  // released at once
-    bindings::insert_type_cache(bindings::build_type_cache());
-  });
-  if (!cached) return cached;
-  PyOutcome<PyRef> player = load_player_class(memory_sources, entry_path, team);
-  if (!player) return std::unexpected(std::move(player.error()));
-  return {};  // the class is released here
+// The steps inside the trial interpreter, in order; the first failure throws.
+void load_in_trial(const std::filesystem::path& engine_root, const std::optional<MemorySources>& memory_sources,
+                   std::string_view entry_path, int team) {
+  value_or_raise(setup_sys_path(engine_root));
+  import_module("orlix");  // released at once
+  bindings::insert_type_cache(bindings::build_type_cache());
+  value_or_raise(load_player_class(memory_sources, entry_path, team));  // the class is released at once
 }
 
 }  // namespace
@@ -49,16 +43,11 @@ std::optional<std::string> trial_load_bot(PyThreadState* main_state, const std::
   Watchdog watchdog(trial, team, label);
   {
     InterpreterVisit visit = InterpreterVisit::of_current(trial, main_state);
-    try {
-      watchdog_arm(watchdog, kSetUpSpanSeconds);
-    } catch (const InternalFault& armed) {
-      failure = std::string("EngineFault: ") + armed.what();  // no bot code runs unguarded
-    }
-    if (!failure) {
-      if (auto loaded = load_in_trial(engine_root, memory_sources, entry_path, team); !loaded) {
-        failure = error_text(std::move(loaded.error()));
-      }
-    }
+    PyOutcome<void> loaded = capture_py_error([&] {
+      watchdog_arm(watchdog, kSetUpSpanSeconds);  // first: no bot code runs unguarded
+      load_in_trial(engine_root, memory_sources, entry_path, team);
+    });
+    if (!loaded) failure = error_text(std::move(loaded.error()));
     ask_bot_threads_to_stop(trial);
   }
   watchdog_disarm(watchdog);

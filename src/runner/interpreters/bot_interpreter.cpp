@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "runner/output/engine_output.h"
 #include "runner/interpreters/interpreter_config.h"
 #include "runner/interpreters/interpreter_visit.h"
+#include "runner/output/engine_output.h"
 #include "runner/watchdog/interpreter_lock.h"
 
 namespace orlix::runner {

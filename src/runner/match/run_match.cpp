@@ -8,25 +8,25 @@
 #include "bindings/controller/turn_owner.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
+#include "embedded/preimport_script.h"
 #include "game/match_result.h"
 #include "map_loader/map_reader.h"
 #include "replay/replay_writer.h"
+#include "runner/bots/bot_sources.h"
+#include "runner/bots/sys_path.h"
 #include "runner/bots/trial_load.h"
 #include "runner/bots/validation.h"
-#include "runner/bots/bot_sources.h"
 #include "runner/output/engine_output.h"
-#include "embedded/preimport_script.h"
+#include "runner/python/calls.h"
+#include "runner/python/py_outcome.h"
 #include "runner/python/python_text.h"
 #include "runner/rounds/round_loop.h"
-#include "runner/bots/sys_path.h"
 #include "runner/rounds/turn_time.h"
-#include "runner/rounds/unit_steps.h"
 
 namespace orlix::runner {
 
 using bindings::checked;
 using bindings::checked_status;
-using bindings::PyErrSet;
 
 namespace {
 
@@ -36,23 +36,18 @@ namespace {
 // the orlix package, its type cache and the standard modules.
 void prepare_main_interpreter(const MatchConfig& config) {
   value_or_raise(setup_sys_path(config.engine_root));
-  PyRef module;
-  try {
-    module = bindings::controller_module();
-  } catch (const PyErrSet&) {
-    PyRef error = PyRef::steal(PyErr_GetRaisedException());
-    fault("failed to wrap pymodule: " + bindings::exception_text(error.get()));
-  }
-  PyRef controller_class = checked(PyObject_GetAttrString(module.get(), "Controller"));
+  PyOutcome<PyRef> module = capture_py_error(bindings::controller_module);
+  if (!module) fault("failed to wrap pymodule: " + error_text(std::move(module.error())));
+  PyRef controller_class = checked(PyObject_GetAttrString(module->get(), "Controller"));
   PyRef orlix = import_module("orlix");
   checked_status(PyObject_SetAttrString(orlix.get(), "Controller", controller_class.get()));
   bindings::insert_type_cache(bindings::build_type_cache()).reset();
   value_or_raise(run_script_in_main(PREIMPORT_SCRIPT));
 }
 
-std::optional<std::string> failure_text(std::optional<PyErrValue> error) {
-  if (!error) return std::nullopt;
-  return error_text(std::move(*error));
+std::optional<std::string> failure_text(PyOutcome<void> outcome) {
+  if (outcome) return std::nullopt;
+  return error_text(std::move(outcome.error()));
 }
 
 // Steps 6 to 8: both bots read, team A's first (deciphered when the match
@@ -69,9 +64,9 @@ std::optional<MemorySources> check_bots(const MatchConfig& config) {
     sources[0] = read_bot_sources(config.player_a);
     sources[1] = read_bot_sources(config.player_b);
   }
-  std::optional<PyErrValue> invalid_a = validate_bot_sources(sources[0]);
-  std::optional<PyErrValue> invalid_b = validate_bot_sources(sources[1]);
-  exit_if_bots_failed("validation", failure_text(std::move(invalid_a)), failure_text(std::move(invalid_b)));
+  PyOutcome<void> valid_a = validate_bot_sources(sources[0]);
+  PyOutcome<void> valid_b = validate_bot_sources(sources[1]);
+  exit_if_bots_failed("validation", failure_text(std::move(valid_a)), failure_text(std::move(valid_b)));
   std::optional<MemorySources> memory_sources;
   if (deciphered) memory_sources = std::move(sources);
   PyThreadState* main_state = PyThreadState_Get();

@@ -8,6 +8,8 @@
 namespace orlix::runner {
 
 void write_stdout(std::string_view text);
+// Unbuffered, retrying short writes; safe from any thread (the watchdog's
+// watcher writes its last line with it).
 void write_stderr(std::string_view text);
 
 // Writes `line` to standard error, flushes the engine's standard output and

@@ -3,13 +3,7 @@
 // standard output is flushed, nothing of Python's shutdown runs (no exit
 // handlers, no flush of Python's own streams).
 
-#include <string_view>
-
 namespace orlix::runner {
-
-// Writes `text` to standard error as it is (not through Python's sys.stderr),
-// retrying short writes.
-void write_standard_error(std::string_view text);
 
 // Flushes the C standard output and ends the process with `exit_code`. Safe
 // from any thread: when another thread is stuck holding the output's lock

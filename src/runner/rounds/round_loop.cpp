@@ -12,10 +12,12 @@
 #include "runner/interpreters/bot_interpreter.h"
 #include "runner/interpreters/bot_threads.h"
 #include "runner/interpreters/interpreter_visit.h"
-#include "runner/watchdog/interpreter_lock.h"
-#include "runner/rounds/controller_class_reset.h"
 #include "runner/output/engine_output.h"
+#include "runner/python/calls.h"
+#include "runner/python/py_outcome.h"
+#include "runner/rounds/controller_class_reset.h"
 #include "runner/rounds/unit_steps.h"
+#include "runner/watchdog/interpreter_lock.h"
 
 namespace orlix::runner {
 
@@ -73,12 +75,7 @@ void collect_unit_garbage(MatchContext& context) {
     watchdog_arm(*unit.watchdog, kSetUpSpanSeconds);
     {
       InterpreterVisit visit(unit.thread_state, context.main_thread_state);
-      try {
-        PyRef gc = import_module("gc");
-        call_method(gc.get(), "collect");
-      } catch (const PyErrSet&) {
-        PyErr_Clear();
-      }
+      static_cast<void>(capture_py_error([] { call_method(import_module("gc").get(), "collect"); }));
       ask_bot_threads_to_stop(unit.thread_state);
     }
     watchdog_disarm(*unit.watchdog);

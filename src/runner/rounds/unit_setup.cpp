@@ -4,21 +4,22 @@
 #include "bindings/py_convert/type_cache.h"
 #include "game/removal.h"
 #include "game/text_form.h"
-#include "runner/interpreters/bot_interpreter.h"
 #include "runner/bots/bot_loading.h"
+#include "runner/bots/sys_path.h"
+#include "runner/interpreters/bot_interpreter.h"
 #include "runner/interpreters/bot_threads.h"
 #include "runner/interpreters/interpreter_visit.h"
-#include "runner/rounds/controller_class_reset.h"
 #include "runner/output/engine_output.h"
+#include "runner/python/calls.h"
+#include "runner/python/py_outcome.h"
 #include "runner/python/python_text.h"
-#include "runner/bots/sys_path.h"
+#include "runner/rounds/controller_class_reset.h"
 #include "runner/rounds/unit_steps.h"
 
 namespace orlix::runner {
 
 using bindings::checked;
 using bindings::checked_status;
-using bindings::PyErrSet;
 
 namespace {
 
@@ -76,13 +77,9 @@ bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team)
   {
     InterpreterVisit visit = InterpreterVisit::of_current(unit.thread_state, context.main_thread_state);
     watchdog_arm(*unit.watchdog, kSetUpSpanSeconds);
-    try {
-      prepare(context, unit, team);
-    } catch (const PyErrSet&) {
-      PyRef error = PyRef::steal(PyErr_GetRaisedException());
-      failure = bindings::exception_text(error.get());
-    } catch (const std::exception& fault) {  // an internal fault inside the steps
-      failure = std::string("EngineFault: ") + fault.what();
+    // The text is made here: the error is this interpreter's.
+    if (auto prepared = capture_py_error([&] { prepare(context, unit, team); }); !prepared) {
+      failure = error_text(std::move(prepared.error()));
     }
     ask_bot_threads_to_stop(unit.thread_state);
   }
@@ -107,12 +104,6 @@ bool set_up_unit_interpreter(MatchContext& context, std::uint32_t id, Team team)
 void destroy_if_present(const GameHandle& game, std::uint32_t id) {
   auto borrow = game.write();
   if (borrow->get_entity(id) != nullptr) destroy_entity(*borrow, id);
-}
-
-PyRef import_module(const char* name) { return checked(PyImport_ImportModule(name)); }
-
-PyRef call_method(PyObject* object, const char* name) {
-  return checked(PyObject_CallMethod(object, name, nullptr));
 }
 
 }  // namespace orlix::runner

@@ -6,15 +6,16 @@
 #include "bindings/py_convert/py_error.h"
 #include "runner/interpreters/bot_threads.h"
 #include "runner/interpreters/interpreter_visit.h"
-#include "runner/rounds/controller_class_reset.h"
 #include "runner/output/engine_output.h"
+#include "runner/python/calls.h"
+#include "runner/python/py_outcome.h"
 #include "runner/python/python_text.h"
+#include "runner/rounds/controller_class_reset.h"
 #include "runner/rounds/turn_values.h"
 #include "runner/rounds/unit_steps.h"
 
 namespace orlix::runner {
 
-using bindings::checked;
 using bindings::checked_status;
 using bindings::PyErrSet;
 
@@ -94,21 +95,14 @@ TurnEnd play_inside(MatchContext& context, std::uint32_t id, UnitInterpreter& un
   PyRef player = unit.player;
   drain_pending_exceptions(unit.none_code.get(), 100);
 
-  TurnObjects objects;
-  try {
-    objects = prepare_turn(context, id);
-  } catch (const PyErrSet&) {
-    PyRef error = PyRef::steal(PyErr_GetRaisedException());
-    end.setup_failure = bindings::exception_text(error.get());
-  } catch (const std::exception& fault) {  // an internal fault, such as a class that cannot be made
-    end.setup_failure = std::string("EngineFault: ") + fault.what();
-  }
-  if (end.setup_failure) {
-    objects = {};
+  PyOutcome<TurnObjects> prepared = capture_py_error([&] { return prepare_turn(context, id); });
+  if (!prepared) {
+    end.setup_failure = error_text(std::move(prepared.error()));
     player.reset();
     ask_bot_threads_to_stop(unit.thread_state);
     return end;
   }
+  TurnObjects objects = std::move(*prepared);
 
   reset_controller_class(context.controller_class.get());
   bindings::begin_unit_turn(id);
