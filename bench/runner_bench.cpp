@@ -36,17 +36,18 @@
 #include <string>
 #include <vector>
 
+#include "bindings/controller/controller.h"
 #include "bindings/controller/controller_module.h"
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "game/game.h"
-#include "bindings/controller/controller.h"
-#include "runner/bot_interpreter.h"
-#include "runner/controller_class_reset.h"
-#include "runner/round_loop.h"
-#include "runner/sys_path.h"
-#include "runner/trial_load.h"
-#include "runner/unit_steps.h"
+#include "runner/bots/sys_path.h"
+#include "runner/bots/trial_load.h"
+#include "runner/interpreters/bot_interpreter.h"
+#include "runner/python/calls.h"
+#include "runner/rounds/controller_class_reset.h"
+#include "runner/rounds/round_loop.h"
+#include "runner/rounds/unit_steps.h"
 
 namespace {
 

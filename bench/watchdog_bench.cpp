@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_clock.h"
-#include "runner/python_text.h"
-#include "runner/trial_load.h"
+#include "runner/bots/trial_load.h"
+#include "runner/python/python_text.h"
 #include "runner/watchdog/watchdog.h"
 
 namespace {

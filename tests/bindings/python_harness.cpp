@@ -9,7 +9,7 @@
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "probe_module.h"
-#include "runner/interpreter_config.h"
+#include "runner/interpreters/interpreter_config.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

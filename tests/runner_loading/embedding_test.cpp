@@ -7,8 +7,8 @@
 #include <string>
 
 #include "embedded/embed_fixture.h"
-#include "runner/sandbox_scripts.h"
-#include "runner/validation.h"
+#include "runner/bots/sandbox_scripts.h"
+#include "runner/bots/validation.h"
 
 namespace orlix::runner {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/bot_import.h"
-#include "runner/sys_path.h"
+#include "runner/bots/bot_import.h"
+#include "runner/bots/sys_path.h"
 #include "support/py_main.h"
 #include "support/temp_folder.h"
 

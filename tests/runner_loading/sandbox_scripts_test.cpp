@@ -6,9 +6,9 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/bot_import.h"
-#include "runner/sandbox_scripts.h"
-#include "runner/sys_path.h"
+#include "runner/bots/bot_import.h"
+#include "runner/bots/sandbox_scripts.h"
+#include "runner/bots/sys_path.h"
 #include "support/py_main.h"
 
 namespace orlix::runner {

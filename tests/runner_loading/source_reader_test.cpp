@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "runner/bot_sources.h"
-#include "runner/module_name.h"
-#include "runner/source_cipher.h"
-#include "runner/utf8.h"
+#include "runner/bots/bot_sources.h"
+#include "runner/bots/module_name.h"
+#include "runner/bots/source_cipher.h"
+#include "runner/bots/utf8.h"
 #include "support/temp_folder.h"
 
 namespace orlix::runner {

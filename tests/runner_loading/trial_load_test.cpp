@@ -7,7 +7,7 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/trial_load.h"
+#include "runner/bots/trial_load.h"
 #include "support/py_main.h"
 #include "support/temp_folder.h"
 
@@ -92,6 +92,14 @@ TEST(TrialLoadFailures, EngineRootWithoutOrlixFailsTheImport) {
   const std::string entry = bots.write("bot/main.py", "class Player:\n    pass\n").string();
   EXPECT_EQ(trial_load_bot(py::main_thread_state(), bots.path() / "no_engine_here", std::nullopt, entry, 1),
             "ModuleNotFoundError: No module named 'orlix'");
+}
+
+TEST(TrialLoadFailures, EngineRootWithoutUtf8FormIsAnEngineFault) {
+  py::ensure_python();
+  TempFolder bots("orlix_trial_root");
+  const std::string entry = bots.write("bot/main.py", "class Player:\n    pass\n").string();
+  EXPECT_EQ(trial_load_bot(py::main_thread_state(), "/srv/\xff\xfe", std::nullopt, entry, 0),
+            "EngineFault: engine path is not valid UTF-8");
 }
 
 TEST(TrialLoadFailures, LeavesTheMainInterpreterAsItWas) {

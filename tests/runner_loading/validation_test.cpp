@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "python_harness.h"
-#include "runner/validation.h"
+#include "runner/bots/validation.h"
 #include "support/py_main.h"
 
 namespace orlix::runner {
@@ -84,9 +83,9 @@ TEST_P(Validation, ReportsTheFirstViolationAsAValue) {
   std::unique_ptr<py::SubInterpreter> sub;
   if (where == py::Where::Sub) sub = std::make_unique<py::SubInterpreter>();
   const std::string main_before = testing::main_eval("sorted(globals())");
-  std::optional<PyErrValue> error = validate_bot_sources(c.sources);
+  PyOutcome<void> checked = validate_bot_sources(c.sources);
   EXPECT_FALSE(PyErr_Occurred());
-  EXPECT_EQ(error ? error_text(std::move(*error)) : std::string(), c.error);
+  EXPECT_EQ(checked ? std::string() : error_text(std::move(checked.error())), c.error);
   EXPECT_EQ(testing::main_eval("sorted(globals())"), main_before);
 }
 
@@ -101,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Validation,
 TEST(ValidationScript, SyntaxErrorCarriesTheLabelAsFileName) {
   py::ensure_python();
   py::SubInterpreter sub;
-  std::optional<PyErrValue> error = validate_bot_sources({{"lib.util", "x = (\n"}});
-  ASSERT_TRUE(error);
-  PyRef exception = std::move(*error).exception();
+  PyOutcome<void> checked = validate_bot_sources({{"lib.util", "x = (\n"}});
+  ASSERT_FALSE(checked);
+  PyRef exception = std::move(checked.error()).exception();
   PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
   ASSERT_EQ(PyDict_SetItemString(main, "error", exception.get()), 0);
   EXPECT_EQ(testing::main_eval("(type(error).__name__, error.filename, error.lineno)"),

@@ -34,7 +34,7 @@
 #include "bindings/py_convert/py_error.h"
 #include "bindings/py_convert/type_cache.h"
 #include "game/fault.h"
-#include "runner/run_match.h"
+#include "runner/match/run_match.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // tag back, so that resets far beyond the process's supply of tags leave it
 // with an attribute cache.
 
-#include "runner/controller_class_reset.h"
+#include "runner/rounds/controller_class_reset.h"
 
 #include <gtest/gtest.h>
 

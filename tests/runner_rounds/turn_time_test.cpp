@@ -1,4 +1,4 @@
-#include "runner/turn_time.h"
+#include "runner/rounds/turn_time.h"
 
 #include <gtest/gtest.h>
 

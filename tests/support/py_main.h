@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "bindings/py_convert/py_error.h"
-#include "runner/python_text.h"
+#include "runner/python/python_text.h"
 
 namespace orlix::testing {
 

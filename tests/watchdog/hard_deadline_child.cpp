@@ -11,7 +11,7 @@
 #include <string>
 
 #include "python_harness.h"
-#include "runner/python_text.h"
+#include "runner/python/python_text.h"
 #include "runner/watchdog/watchdog.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 
 #include "game/fault.h"
 #include "python_harness.h"
-#include "runner/trial_load.h"
+#include "runner/bots/trial_load.h"
 #include "runner/watchdog/watchdog.h"
 #include "support/py_main.h"
 #include "support/temp_folder.h"

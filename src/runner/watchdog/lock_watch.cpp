@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "game/fault.h"
-#include "runner/process_exit.h"
+#include "runner/output/engine_output.h"
+#include "runner/output/process_exit.h"
 #include "runner/watchdog/interpreter_lock.h"
 #include "runner/watchdog/watchdog_shared.h"
 
@@ -44,10 +45,10 @@ std::optional<OrlixThreadPlace> bot_thread_place(const LockWatchState& lock, con
   const int team = holder != nullptr ? holder->team : 0;
   const std::string who = holder != nullptr ? holder->label : "a bot interpreter";
   const int code = team_exit_code(team);
-  write_standard_error("[engine] " + who +
-                       ": a thread of its bot held the interpreter lock outside its turn and would not let go; "
-                       "ending the process with exit code " +
-                       std::to_string(code) + "\n");
+  write_stderr("[engine] " + who +
+               ": a thread of its bot held the interpreter lock outside its turn and would not let go; "
+               "ending the process with exit code " +
+               std::to_string(code) + "\n");
   end_engine_process(code);
 }
 

@@ -18,7 +18,8 @@
 #include <system_error>
 #include <thread>
 
-#include "runner/process_exit.h"
+#include "runner/output/engine_output.h"
+#include "runner/output/process_exit.h"
 #include "runner/watchdog/interpreter_lock.h"
 #include "runner/watchdog/watchdog_shared.h"
 
@@ -107,15 +108,14 @@ void end_process_for_overrun(const WatchdogShared& shared) {
   // thread keeps: that bot is the one to blame.
   if (const std::optional<WatchedInterpreter> holder = bot_thread_holding_the_lock(watcher(), shared.bot_state)) {
     const int code = team_exit_code(holder->team);
-    write_standard_error("[engine] " + holder->label + ": a thread of its bot held the interpreter lock while " +
-                         shared.label + " passed its hard deadline (" + span +
-                         " s after arming); ending the process with exit code " + std::to_string(code) + "\n");
+    write_stderr("[engine] " + holder->label + ": a thread of its bot held the interpreter lock while " +
+                 shared.label + " passed its hard deadline (" + span +
+                 " s after arming); ending the process with exit code " + std::to_string(code) + "\n");
     end_engine_process(code);
   }
   const int code = team_exit_code(shared.team);
-  write_standard_error("[engine] " + shared.label + " passed its hard deadline (" + span +
-                       " s after arming) and is stuck; ending the process with exit code " + std::to_string(code) +
-                       "\n");
+  write_stderr("[engine] " + shared.label + " passed its hard deadline (" + span +
+               " s after arming) and is stuck; ending the process with exit code " + std::to_string(code) + "\n");
   end_engine_process(code);
 }
 
