@@ -109,8 +109,10 @@ void set_host_position(PyThreadState* state) {
   w.lock.host_state = state;
   w.lock.host_interpreter = state != nullptr ? state->interp : nullptr;
   // A request to let go that the watcher made while no thread of this
-  // interpreter waited would make the host hand the lock to nobody.
-  if (state != nullptr) orlix_withdraw_let_go(state->interp);
+  // interpreter waited would make the host hand the lock to nobody. The
+  // watcher never asks the main interpreter, whose own waiters' requests
+  // stay.
+  if (state != nullptr && state->interp != PyInterpreterState_Main()) orlix_withdraw_let_go(state->interp);
 }
 
 void watch_bot_interpreter(PyThreadState* host_state, int team, std::string label) {
